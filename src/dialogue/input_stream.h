@@ -1,0 +1,60 @@
+// Standard input as a scan buffer: peek at the next byte, consume it, and
+// refill the 256-byte buffer with one request only when it is empty and a
+// byte is needed.  The bytes come from a ByteSource, so tests can script the
+// deliveries byte by byte.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "dialogue/runtime_error.h"
+
+namespace feastdates {
+
+// What one read request delivered: `count` bytes, or none and the failure's
+// code.  A delivery of no bytes without a code is end of input.
+struct Delivery {
+  std::size_t count = 0;
+  ErrorNumber failure = 0;
+};
+
+class ByteSource {
+ public:
+  virtual Delivery Read(std::span<char> into) = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+// File descriptor 0.  A failed read delivers nothing and its errno as the
+// failure's code.
+class StandardInput final : public ByteSource {
+ public:
+  Delivery Read(std::span<char> into) override;
+};
+
+class InputStream {
+ public:
+  explicit InputStream(ByteSource& source) : source_(source) {}
+  InputStream(const InputStream&) = delete;
+  InputStream& operator=(const InputStream&) = delete;
+
+  // Whether a byte is there to look at.  When the buffer is empty this makes
+  // one request; a request that delivers nothing is end of input, and one
+  // that fails also sets the I/O result code.  While that code is set, no
+  // request is made and there is no byte.
+  bool Available();
+
+  // The next byte, and taking it.  Only after Available() said yes.
+  [[nodiscard]] char Peek() const { return buffer_[position_]; }
+  void Consume() { ++position_; }
+
+ private:
+  ByteSource& source_;
+  std::size_t position_ = 0;
+  std::size_t fill_ = 0;
+  std::array<char, 256> buffer_;
+};
+
+}  // namespace feastdates

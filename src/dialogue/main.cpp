@@ -1,0 +1,10 @@
+// feastdates: Orthodox Easter, Western Easter and the first day of Passover
+// for each year typed at the prompt.  Arguments and environment are ignored.
+#include "dialogue/dialogue.h"
+#include "dialogue/runtime_error.h"
+
+int main() {
+  feastdates::RecordCallerOfMain(__builtin_return_address(0));
+  feastdates::RunDialogue();
+  return 0;
+}

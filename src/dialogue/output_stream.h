@@ -1,0 +1,57 @@
+// Standard output, one write request per statement.  The bytes of a statement
+// gather in a 256-byte buffer and go to the system, in a single request, when
+// the statement ends: nothing waits in the buffer between statements, so a
+// prompt is on the screen, in the pipe or in the file before the program
+// waits for the answer.  C++ streams cannot promise that.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace feastdates {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+class OutputStream {
+ public:
+  static constexpr int kStandardOutput = 1;
+
+  explicit OutputStream(int fd = kStandardOutput) : fd_(fd) {}
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  // Adds to the statement.  A statement longer than the buffer is handed
+  // over a full buffer at a time.
+  OutputStream& operator<<(std::string_view text);
+
+  // Hands the statement's bytes to the system in one request.  A request
+  // that fails or takes fewer bytes than offered sets the I/O result code to
+  // 101; the bytes not taken are dropped.  Does nothing while that code is
+  // set.  The I/O check is the caller's, after the statement.
+  void EndStatement();
+
+ private:
+  void Hand();
+
+  int fd_;
+  std::size_t fill_ = 0;
+  std::array<char, 256> buffer_;
+};
+
+// Small fixed-size renderings of numbers, for writing without allocation.
+struct Digits {
+  std::array<char, 16> bytes;
+  std::size_t size;
+  operator std::string_view() const { return {bytes.data(), size}; }  // NOLINT: implicit by design
+};
+
+// Decimal, with a "-" when negative, no "+" and no leading zeros, right-aligned
+// with blanks in a field of at least `width` characters; never cut.
+Digits Decimal(std::int32_t value, std::size_t width = 0);
+
+// Exactly eight uppercase hexadecimal digits.
+Digits Hex8(std::uint32_t value);
+
+}  // namespace feastdates

@@ -1,0 +1,44 @@
+#include "dialogue/runtime_error.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "dialogue/check.h"
+#include "dialogue/output_stream.h"
+
+namespace feastdates {
+namespace {
+
+const void* caller_of_main = nullptr;
+
+}  // namespace
+
+ErrorLocation LocationOf(const void* address) {
+  Dl_info image{};
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  const auto base = ::dladdr(address, &image) != 0 ? reinterpret_cast<std::uintptr_t>(image.dli_fbase) : 0;
+  return static_cast<ErrorLocation>(at - base);
+}
+
+void RecordCallerOfMain(const void* return_address) { caller_of_main = return_address; }
+
+void RuntimeError(ErrorNumber number, ErrorLocation location) {
+  // The report has a stream of its own; the dialogue's holds nothing now,
+  // since every statement hands its bytes over when it ends.
+  OutputStream report;
+  report << "Runtime error " << Decimal(number) << " at 0x" << Hex8(location) << kLineEnd;
+  report.EndStatement();
+  report << "  0x" << Hex8(location) << kLineEnd;
+  report.EndStatement();
+  report << "  0x" << Hex8(LocationOf(caller_of_main)) << kLineEnd;
+  report.EndStatement();
+  report << kLineEnd;
+  report.EndStatement();
+  ::_exit(number % 256);
+}
+
+void Stop(ErrorNumber number) { RuntimeError(number, LocationOf(__builtin_return_address(0))); }
+
+}  // namespace feastdates

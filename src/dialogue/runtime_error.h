@@ -1,0 +1,38 @@
+// The program's one way of failing: a four-line report on standard output and
+// an exit status that names the cause.  Nothing is handed back to a caller.
+#pragma once
+
+#include <cstdint>
+
+namespace feastdates {
+
+// Names the cause of a stop; it becomes the exit status.  A failed read
+// stops with the system's error code instead (see read_year.h).
+using ErrorNumber = std::uint16_t;
+inline constexpr ErrorNumber kFailedWrite = 101;
+inline constexpr ErrorNumber kNotANumber = 106;
+inline constexpr ErrorNumber kOverflow = 215;
+
+// A place in the program: an address as an offset from the start of the
+// image it lies in, low 32 bits.  Offsets, unlike addresses, are the same in
+// every run, and `addr2line -e feastdates 0x<location>` turns one of the
+// executable's into a source line.
+using ErrorLocation = std::uint32_t;
+
+ErrorLocation LocationOf(const void* address);
+
+// Where main returns to in the start-up code: the last line of every report.
+// main records it before anything can fail.
+void RecordCallerOfMain(const void* return_address);
+
+// Writes the report
+//     Runtime error <number> at 0x<location>
+//       0x<location>
+//       0x<caller of main>
+//     <empty line>
+// each line CR LF-terminated and written in one request, then ends the
+// process with the number as its exit status.  No exit handler runs.  A
+// failing line drops the rest of the report; the exit status stands.
+[[noreturn]] void RuntimeError(ErrorNumber number, ErrorLocation location);
+
+}  // namespace feastdates

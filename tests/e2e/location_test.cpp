@@ -1,0 +1,229 @@
+// Error locations: each check site has its own, the same in every run, and
+// addr2line turns it into the line of that check.  And the system requests
+// the dialogue makes: one write per statement, reads only when needed.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "transcript.h"
+
+namespace feastdates::testing {
+namespace {
+
+struct SourceLine {
+  std::string file;  // relative to the source tree
+  std::string text;
+};
+
+// addr2line's answer for a location of the program: the innermost line, or
+// with the inlined-by chain, every line of it.
+std::vector<SourceLine> Resolve(const std::string& location, bool chain) {
+  const std::string answer =
+      Capture(std::string("addr2line ") + (chain ? "-i " : "") + "-e '" + FEASTDATES_PROGRAM + "' 0x" + location);
+  std::vector<SourceLine> lines;
+  static const std::regex kLine(R"(([^\n:]+):([0-9]+)[^\n]*\n)");
+  for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
+    std::string file = (*it)[1].str();
+    const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
+    std::ifstream source(file);
+    if (file.starts_with(root)) file = file.substr(root.size());
+    std::string text;
+    for (int n = std::stoi((*it)[2].str()); n > 0 && std::getline(source, text); --n) {
+    }
+    lines.push_back({file, text});
+  }
+  return lines;
+}
+
+// Clang builds attribute each inlined check to the line that uses it; GCC's
+// debug information names the helper's line first and the user's only in
+// the inlined-by chain.
+constexpr bool kExactLines =
+#if defined(FEASTDATES_LINES_AT_CALL_SITE)
+    true;
+#else
+    false;
+#endif
+
+// Makes the n-th write request fail with ENOSPC, and only that one, so that
+// the error report of its statement can be written after it.
+std::vector<std::string> FailWrite(int n) {
+  return {"-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)};
+}
+
+struct Site {
+  std::string name;
+  Run run;
+  int exit_status;
+  std::string file;     // where the check lies
+  std::string snippet;  // what its line holds
+};
+
+void PrintTo(const Site& s, std::ostream* os) { *os << s.name; }
+
+const std::vector<Site>& Sites() {
+  static const std::vector<Site> sites = {
+      {"AdditionOf3760", {.input = "2147479888\n"}, 215, "src/feasts/passover.cpp", "Y + 3760"},
+      {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover.cpp", "12 * A1"},
+      {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover.cpp", "+ 17"},
+      {"ReadOfTheYear", {.input = "x\n"}, 106, "src/dialogue/read_year.cpp", "CheckIo()"},
+      {"WriteOfThePrompt", {.input = "2000\n", .strace_options = FailWrite(1)}, 101, "src/dialogue/dialogue.cpp",
+       "CheckIo()"},
+      {"WriteOfTheEmptyLine", {.input = "2000\n", .strace_options = FailWrite(2)}, 101,
+       "src/dialogue/dialogue.cpp", "CheckIo()"},
+      {"WriteOfAHeading", {.input = "2000\n", .strace_options = FailWrite(3)}, 101, "src/dialogue/dialogue.cpp",
+       "CheckIo()"},
+      {"WriteOfADateLine", {.input = "2000\n", .strace_options = FailWrite(4)}, 101, "src/dialogue/dialogue.cpp",
+       "CheckIo()"},
+      {"WriteOfAReportsEmptyLine", {.input = "2000\n", .strace_options = FailWrite(5)}, 101,
+       "src/dialogue/dialogue.cpp", "CheckIo()"},
+  };
+  return sites;
+}
+
+bool NeedsStrace(const Site& site) { return !site.run.strace_options.empty(); }
+
+class CheckSiteTest : public ::testing::TestWithParam<Site> {};
+
+TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
+  const Site& site = GetParam();
+  if (NeedsStrace(site) && !HaveStrace()) GTEST_SKIP() << "no strace to make a single write fail";
+  const Outcome outcome = RunFeastdates(site.run);
+  ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
+  const std::string location = ErrorLocation(outcome.output);
+  ASSERT_NE(location, "") << Visible(outcome.output);
+
+  const std::vector<SourceLine> lines = Resolve(location, !kExactLines);
+  ASSERT_FALSE(lines.empty()) << location;
+  if (kExactLines) {
+    EXPECT_EQ(lines.front().file, site.file) << location;
+    EXPECT_NE(lines.front().text.find(site.snippet), std::string::npos) << location << ": " << lines.front().text;
+  } else {
+    bool named = false;
+    for (const auto& line : lines) named = named || line.file == site.file;
+    EXPECT_TRUE(named) << location;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ErrorLocations, EveryCheckSiteHasItsOwnAndAllShareTheCallerOfMain) {
+  std::set<std::string> locations, callers;
+  std::size_t sites = 0;
+  for (const Site& site : Sites()) {
+    if (NeedsStrace(site) && !HaveStrace()) continue;
+    const std::string output = RunFeastdates(site.run).output;
+    ++sites;
+    locations.insert(ErrorLocation(output));
+    callers.insert(output.substr(output.size() - 14, 8));
+  }
+  EXPECT_EQ(locations.size(), sites) << "two check sites print the same location";
+  EXPECT_EQ(callers.size(), 1U);
+}
+
+TEST(ErrorLocations, TheSameFailurePrintsTheSameReportInEveryRun) {
+  for (const std::string input : {"178953210\n", "x\n"}) {
+    const std::string first = RunFeastdates({.input = input}).output;
+    EXPECT_EQ(RunFeastdates({.input = input}).output, first);
+  }
+}
+
+// After a failed write the report is attempted, once, on the same output;
+// the bytes of the failed statement are gone, earlier ones stay.
+TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
+  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  const Outcome outcome = RunFeastdates({.input = "2000\n", .strace_options = FailWrite(4)});
+  EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101))) << Visible(outcome.output);
+  EXPECT_EQ(outcome.exit_status, 101);
+}
+
+// The requests themselves, as strace sees them: each statement is one write
+// to descriptor 1; the input is read in one request of 256 bytes, and after
+// the LF that ends a line nothing more is asked for until it is needed.
+TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
+  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  const std::string trace = ::testing::TempDir() + "feastdates_trace";
+  const Outcome outcome =
+      RunFeastdates({.input = "2000\n-5\n0\n", .strace_options = {"-o", trace, "-e", "trace=read,write"}});
+  ASSERT_EQ(outcome.exit_status, 0);
+  std::ifstream in(trace);
+  std::vector<std::string> requests;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("read(0,") || line.starts_with("write(1,")) requests.push_back(line);
+  }
+  std::remove(trace.c_str());
+  const std::vector<std::string> expected = {
+      R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+      R"(read(0, "2000\n-5\n0\n", 256) = 10)",
+      R"(write(1, "\r\n", 2)                   = 2)",
+      R"(write(1, "Orthodox:\r\n", 11)         = 11)",
+      R"(write(1, "30 of April\r\n", 13)       = 13)",
+      R"(write(1, "\r\n", 2)                   = 2)",
+      R"(write(1, "Catholic:\r\n", 11)         = 11)",
+      R"(write(1, "23 of April\r\n", 13)       = 13)",
+      R"(write(1, "\r\n", 2)                   = 2)",
+      R"(write(1, "Jewish:\r\n", 9)            = 9)",
+      R"(write(1, "20 of April\r\n", 13)       = 13)",
+      R"(write(1, "\r\n", 2)                   = 2)",
+      R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+      R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+  };
+  auto squeeze = [](std::string s) { return std::regex_replace(s, std::regex(" +"), " "); };
+  ASSERT_EQ(requests.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(squeeze(requests[i]), squeeze(expected[i]));
+}
+
+// On a pipe, as from a terminal, a year is answered before any more input
+// comes: the program must not ask for more than the line it was given.
+TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
+  int to_program[2], from_program[2];
+  ASSERT_EQ(::pipe(to_program), 0);
+  ASSERT_EQ(::pipe(from_program), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(to_program[0], 0);
+    ::dup2(from_program[1], 1);
+    for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(fd);
+    ::execl(FEASTDATES_PROGRAM, FEASTDATES_PROGRAM, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(to_program[0]);
+  ::close(from_program[1]);
+
+  auto read_until = [&](const std::string& ending) {
+    std::string got;
+    while (!got.ends_with(ending)) {
+      pollfd ready{from_program[0], POLLIN, 0};
+      if (::poll(&ready, 1, 10'000) != 1) break;
+      char chunk[512];
+      const ssize_t n = ::read(from_program[0], chunk, sizeof chunk);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got;
+  };
+  EXPECT_EQ(read_until(kPrompt), kPrompt);
+  ASSERT_EQ(::write(to_program[1], "2000\n", 5), 5);
+  EXPECT_EQ(read_until(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  ASSERT_EQ(::write(to_program[1], "0\n", 2), 2);
+  ::close(to_program[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(from_program[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace feastdates::testing

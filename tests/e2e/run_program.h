@@ -1,0 +1,43 @@
+// Runs the built feastdates as a user's shell would: standard input from
+// bytes, standard output to a file, a pipe or a faulty device.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace feastdates::testing {
+
+enum class Stdout {
+  kFile,        // a fresh file, read back afterwards
+  kDevFull,     // /dev/full: every write fails with ENOSPC
+  kClosedPipe,  // a pipe whose reader has gone
+  kClosed,      // no file descriptor 1 at all
+};
+
+struct Run {
+  std::string input;
+  Stdout stdout_kind = Stdout::kFile;
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for a kFile run; -1: none
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;
+  // When not empty, the program runs under strace with these options, which
+  // can record its system requests or make one of them fail.
+  std::vector<std::string> strace_options;
+};
+
+inline constexpr const char* kStrace = "/usr/bin/strace";
+bool HaveStrace();
+
+struct Outcome {
+  std::string output;  // what reached standard output
+  std::string errors;  // what reached standard error
+  int exit_status;     // the exit status, or 128 + signal for a death by signal
+};
+
+Outcome RunFeastdates(const Run& run);
+
+// Runs a command line through /bin/sh and returns its standard output.
+std::string Capture(const std::string& command);
+
+}  // namespace feastdates::testing

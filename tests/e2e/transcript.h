@@ -1,0 +1,47 @@
+// The texts of a transcript, for writing expected outputs compactly.
+#pragma once
+
+#include <regex>
+#include <string>
+
+namespace feastdates::testing {
+
+inline const std::string kPrompt = "Year (0 to quit) = ";
+
+// The three reports of one positive year, after the empty line.
+inline std::string Reports(const std::string& orthodox, const std::string& catholic, const std::string& jewish) {
+  return "\r\nOrthodox:\r\n" + orthodox + "\r\n\r\nCatholic:\r\n" + catholic + "\r\n\r\nJewish:\r\n" + jewish +
+         "\r\n\r\n";
+}
+
+// An error report; its three locations are matched by form only.
+inline std::string ErrorReport(int number) {
+  return "Runtime error " + std::to_string(number) + " at 0x########\r\n  0x########\r\n  0x########\r\n\r\n";
+}
+
+// Whether `actual` is `expected` byte for byte, each '#' standing for one
+// uppercase hexadecimal digit.
+inline bool MatchesByForm(const std::string& actual, const std::string& expected) {
+  if (actual.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    const char a = actual[i];
+    if (expected[i] == '#' ? !((a >= '0' && a <= '9') || (a >= 'A' && a <= 'F')) : a != expected[i]) return false;
+  }
+  return true;
+}
+
+// The location on the report's first line ("" when there is no report).
+inline std::string ErrorLocation(const std::string& output) {
+  std::smatch match;
+  static const std::regex kFirstLine("Runtime error [0-9]+ at 0x([0-9A-F]{8})\r\n  0x\\1\r\n  0x([0-9A-F]{8})\r\n");
+  return std::regex_search(output, match, kFirstLine) ? match[1].str() : "";
+}
+
+// Printable form of bytes, for failure messages.
+inline std::string Visible(const std::string& bytes) {
+  std::string shown;
+  for (const char c : bytes) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+  return shown;
+}
+
+}  // namespace feastdates::testing

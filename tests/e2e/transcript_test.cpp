@@ -1,0 +1,128 @@
+// The whole program on real standard input and output: byte-exact transcripts
+// (CR LF included, report locations matched by form) and exit statuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.h"
+#include "transcript.h"
+
+namespace feastdates::testing {
+namespace {
+
+struct Transcript {
+  std::string name;
+  std::string input;
+  std::string output;
+  int exit_status;
+};
+
+void PrintTo(const Transcript& t, std::ostream* os) { *os << t.name; }
+
+class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
+
+TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
+  const Outcome outcome = RunFeastdates({.input = GetParam().input});
+  EXPECT_TRUE(MatchesByForm(outcome.output, GetParam().output))
+      << "got:\n" << Visible(outcome.output) << "\nwanted:\n" << Visible(GetParam().output);
+  EXPECT_EQ(outcome.exit_status, GetParam().exit_status);
+  EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
+}
+
+const std::string k2000 = Reports("30 of April", "23 of April", "20 of April");
+const std::string k2024 = Reports(" 5 of May", "31 of March", "23 of April");
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, TranscriptTest,
+    ::testing::Values(
+        Transcript{"Year2000", "2000\n0\n", kPrompt + k2000 + kPrompt, 0},
+        Transcript{"Year2024CrLf", "2024\r\n0\r\n", kPrompt + k2024 + kPrompt, 0},
+        Transcript{"TwoYearsThenZero", "2000\n2024\n0\n", kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
+        Transcript{"NegativeYearWritesOnlyTheNextPrompt", "-5\n0\n", kPrompt + kPrompt, 0},
+        Transcript{"ZeroEndsAtOnce", "0\n", kPrompt, 0},
+        Transcript{"ZeroInHexadecimal", "$0\n2000\n", kPrompt, 0},
+        Transcript{"FirstWordOnlyAndBlankLinesWithoutPrompt", "\n   \n2000 and more\n0\n",
+                   kPrompt + k2000 + kPrompt, 0},
+        Transcript{"SmallestYear", "1\n0\n", kPrompt + Reports(" 9 of April", " 1 of April", "11 of April") + kPrompt, 0},
+        Transcript{"RulesUnchangedBeyond2099", "20000\n2100\n0\n",
+                   kPrompt + Reports(" 7 of April", "23 of April", "-23 of March") + kPrompt +
+                       Reports(" 1 of May", "28 of March", "23 of April") + kPrompt,
+                   0},
+        Transcript{"AprilDayAprilDoesNotHave", "67\n0\n",
+                   kPrompt + Reports(" 2 of May", "17 of April", "31 of April") + kPrompt, 0},
+        Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n",
+                   kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, TranscriptTest,
+    ::testing::Values(
+        Transcript{"EndOfInputAtThePrompt", "", kPrompt + ErrorReport(106), 106},
+        Transcript{"EndOfInputAfterBlankLines", "\n   \n", kPrompt + ErrorReport(106), 106},
+        Transcript{"NotANumber", "12abc\n", kPrompt + ErrorReport(106), 106},
+        Transcript{"TooLarge", "2147483648\n", kPrompt + ErrorReport(106), 106},
+        Transcript{"YearWithoutLineEndThenEnd", "1999", kPrompt + Reports("11 of April", " 4 of April", " 1 of April") + kPrompt + ErrorReport(106), 106},
+        Transcript{"OverflowInTheAdditionOf17", "178953210\n",
+                   kPrompt + "\r\nOrthodox:\r\n22 of April\r\n\r\nCatholic:\r\n11 of April\r\n\r\n" + ErrorReport(215), 215},
+        Transcript{"OverflowInTheMultiplicationBy12", "178953211\n",
+                   kPrompt + "\r\nOrthodox:\r\n14 of April\r\n\r\nCatholic:\r\n27 of March\r\n\r\n" + ErrorReport(215), 215},
+        Transcript{"OverflowInTheAdditionOf3760", "2147479888\n",
+                   kPrompt + "\r\nOrthodox:\r\n28 of April\r\n\r\nCatholic:\r\n 1 of April\r\n\r\n" + ErrorReport(215), 215},
+        Transcript{"LargestYear", "$7FFFFFFF\n",
+                   kPrompt + "\r\nOrthodox:\r\n27 of April\r\n\r\nCatholic:\r\n14 of April\r\n\r\n" + ErrorReport(215), 215}));
+
+TEST(Arguments, ChangeNothing) {
+  const Outcome plain = RunFeastdates({.input = "2000\n-1\n0\n"});
+  const Outcome with = RunFeastdates({.input = "2000\n-1\n0\n",
+                                      .arguments = {"--help", "-v", "2024"},
+                                      .environment = {"LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1", "COLUMNS=10"}});
+  EXPECT_EQ(with.output, plain.output);
+  EXPECT_EQ(with.exit_status, 0);
+}
+
+// Real write faults.  Everything that earlier statements wrote stays written;
+// the failing statement's report is attempted once and, on the same faulty
+// output, lost.
+TEST(WriteFaults, FullDeviceStopsWith101) {
+  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = Stdout::kDevFull});
+  EXPECT_EQ(outcome.exit_status, 101);
+  EXPECT_EQ(outcome.errors, "");
+}
+
+TEST(WriteFaults, ClosedPipeStopsWith101InsteadOfDyingOfSigpipe) {
+  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = Stdout::kClosedPipe});
+  EXPECT_EQ(outcome.exit_status, 101);
+  EXPECT_EQ(outcome.errors, "");
+}
+
+TEST(WriteFaults, ClosedStandardOutputStopsWith101) {
+  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = Stdout::kClosed});
+  EXPECT_EQ(outcome.exit_status, 101);
+  EXPECT_EQ(outcome.errors, "");
+}
+
+// A file that may not grow past a limit is a full disk at a byte of our
+// choosing: the statement that crosses it is written in part (a short write)
+// or not at all, and the program stops there with 101.
+TEST(WriteFaults, FileSizeLimitKeepsEveryByteBeforeTheFailingStatement) {
+  const std::string whole = kPrompt + k2000 + kPrompt;
+  for (const long limit : {0L, 19L, 21L, 30L, 100L, static_cast<long>(whole.size()) - 1}) {
+    const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .file_size_limit = limit});
+    EXPECT_EQ(outcome.exit_status, 101) << "limit " << limit;
+    EXPECT_EQ(outcome.output, whole.substr(0, static_cast<std::size_t>(limit))) << "limit " << limit;
+  }
+  const Outcome roomy = RunFeastdates({.input = "2000\n0\n", .file_size_limit = static_cast<long>(whole.size())});
+  EXPECT_EQ(roomy.exit_status, 0);
+  EXPECT_EQ(roomy.output, whole);
+}
+
+// The report's own writes fail alone: the dialogue's bytes stay, the report is
+// cut where the file is full, and the exit status is the original error's.
+TEST(WriteFaults, AReportThatCannotBeWrittenKeepsItsExitStatus) {
+  const std::string before = kPrompt;
+  const Outcome outcome = RunFeastdates({.input = "x\n", .file_size_limit = static_cast<long>(before.size()) + 5});
+  EXPECT_EQ(outcome.exit_status, 106);
+  EXPECT_EQ(outcome.output, before + "Runti");
+}
+
+}  // namespace
+}  // namespace feastdates::testing

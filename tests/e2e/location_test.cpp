@@ -97,7 +97,7 @@ class CheckSiteTest : public ::testing::TestWithParam<Site> {};
 
 TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   const Site& site = GetParam();
-  if (NeedsStrace(site) && !HaveStrace()) GTEST_SKIP() << "no strace to make a single write fail";
+  if (NeedsStrace(site) && !HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
   const Outcome outcome = RunFeastdates(site.run);
   ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
   const std::string location = ErrorLocation(outcome.output);
@@ -116,7 +116,7 @@ TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Site>& site) { return site.param.name; });
 
 TEST(ErrorLocations, EveryCheckSiteHasItsOwnAndAllShareTheCallerOfMain) {
   std::set<std::string> locations, callers;
@@ -142,7 +142,7 @@ TEST(ErrorLocations, TheSameFailurePrintsTheSameReportInEveryRun) {
 // After a failed write the report is attempted, once, on the same output;
 // the bytes of the failed statement are gone, earlier ones stay.
 TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
-  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  if (!HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build";
   const Outcome outcome = RunFeastdates({.input = "2000\n", .strace_options = FailWrite(4)});
   EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101))) << Visible(outcome.output);
   EXPECT_EQ(outcome.exit_status, 101);
@@ -152,7 +152,7 @@ TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
 // to descriptor 1; the input is read in one request of 256 bytes, and after
 // the LF that ends a line nothing more is asked for until it is needed.
 TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
-  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  if (!HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build";
   const std::string trace = ::testing::TempDir() + "feastdates_trace";
   const Outcome outcome =
       RunFeastdates({.input = "2000\n-5\n0\n", .strace_options = {"-o", trace, "-e", "trace=read,write"}});

@@ -91,7 +91,15 @@ Outcome RunFeastdates(const Run& run) {
   return outcome;
 }
 
-bool HaveStrace() { return ::access(kStrace, X_OK) == 0; }
+bool HaveStrace() {
+#if defined(FEASTDATES_SANITIZED)
+  // The sanitizer runtime makes write requests of its own and cannot end
+  // under ptrace: what strace would count is not the program's alone.
+  return false;
+#else
+  return ::access(kStrace, X_OK) == 0;
+#endif
+}
 
 std::string Capture(const std::string& command) {
   std::string output;

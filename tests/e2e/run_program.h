@@ -16,14 +16,14 @@ enum class Stdout {
 };
 
 struct Run {
-  std::string input;
+  std::string input{};
   Stdout stdout_kind = Stdout::kFile;
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for a kFile run; -1: none
-  std::vector<std::string> arguments;
-  std::vector<std::string> environment;
+  std::vector<std::string> arguments{};
+  std::vector<std::string> environment{};
   // When not empty, the program runs under strace with these options, which
   // can record its system requests or make one of them fail.
-  std::vector<std::string> strace_options;
+  std::vector<std::string> strace_options{};
 };
 
 inline constexpr const char* kStrace = "/usr/bin/strace";

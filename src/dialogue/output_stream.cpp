@@ -9,7 +9,7 @@
 
 namespace feastdates {
 
-OutputStream& OutputStream::operator<<(std::string_view text) {
+OutputStream& OutputStream::AppendAcrossBuffers(std::string_view text) {
   while (!text.empty() && IoResult == 0) {
     const std::size_t room = buffer_.size() - fill_;
     const std::size_t taken = std::min(room, text.size());

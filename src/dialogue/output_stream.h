@@ -8,7 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "dialogue/check.h"
 
 namespace feastdates {
 
@@ -23,8 +26,16 @@ class OutputStream {
   OutputStream& operator=(const OutputStream&) = delete;
 
   // Adds to the statement.  A statement longer than the buffer is handed
-  // over a full buffer at a time.
-  OutputStream& operator<<(std::string_view text);
+  // over a full buffer at a time.  Inline, so that a text whose length is
+  // known where it is written is copied without a call.
+  OutputStream& operator<<(std::string_view text) {
+    if (text.size() < buffer_.size() - fill_ && IoResult == 0) [[likely]] {
+      std::memcpy(buffer_.data() + fill_, text.data(), text.size());
+      fill_ += text.size();
+      return *this;
+    }
+    return AppendAcrossBuffers(text);
+  }
 
   // Hands the statement's bytes to the system in one request.  A request
   // that fails or takes fewer bytes than offered sets the I/O result code to
@@ -33,6 +44,7 @@ class OutputStream {
   void EndStatement();
 
  private:
+  OutputStream& AppendAcrossBuffers(std::string_view text);
   void Hand();
 
   int fd_;

@@ -42,7 +42,8 @@ void BM_AllThree(benchmark::State& state) {
 BENCHMARK(BM_AllThree)->Name("AllThree");
 
 void BM_ConvertToken(benchmark::State& state) {
-  constexpr std::array<std::string_view, 6> kTokens = {"2000", "-$7CF", "%11111001111", "2147483647", "12abc", "0001999"};
+  constexpr std::array<std::string_view, 6> kTokens = {"2000",       "-$7CF", "%11111001111",
+                                                       "2147483647", "12abc", "0001999"};
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(feastdates::ConvertToken(kTokens[i]));

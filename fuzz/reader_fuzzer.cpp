@@ -89,13 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       line += (choice & 16) ? "$" : "%";
       const unsigned base = (choice & 16) ? 16 : 2;
       std::string digits;
-      for (std::uint32_t m = bits; digits.empty() || m != 0; m /= base) digits.insert(digits.begin(), "0123456789ABCDEF"[m % base]);
+      for (std::uint32_t m = bits; digits.empty() || m != 0; m /= base)
+        digits.insert(digits.begin(), "0123456789ABCDEF"[m % base]);
       line += std::string(choice >> 6, '0') + digits;
     } else {
       line += ((choice & 32) && value >= 0 ? "+" : "") + std::to_string(value);
     }
     std::string rest(bytes.substr(std::min<std::size_t>(5, bytes.size())));
-    std::replace_if(rest.begin(), rest.end(), [](char c) { return c == '\n' || c == '\r'; }, 'x');
+    std::replace_if(
+        rest.begin(), rest.end(), [](char c) { return c == '\n' || c == '\r'; }, 'x');
     line += " " + rest + std::string(kLineEnds[(choice >> 5) % 3]) + "0\n";
     const std::vector<Pass> expected = {{value, 0}, {0, 0}, {0, feastdates::kNotANumber}};
     if (ReadAll(line, cuts) != expected) std::abort();

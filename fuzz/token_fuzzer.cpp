@@ -20,8 +20,10 @@ std::optional<std::int32_t> Reference(std::string_view token) {
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
   unsigned base = 10;
-  if (i < token.size() && token[i] == '$') base = 16, ++i;
-  else if (i < token.size() && token[i] == '%') base = 2, ++i;
+  if (i < token.size() && token[i] == '$')
+    base = 16, ++i;
+  else if (i < token.size() && token[i] == '%')
+    base = 2, ++i;
   if (i == token.size()) return std::nullopt;
   unsigned __int128 value = 0;
   for (; i < token.size(); ++i) {
@@ -60,10 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (feastdates::ConvertToken(raw) != Reference(raw)) std::abort();
 
   if (size < 6) return 0;
-  const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(data[0]) |
-                                                       static_cast<std::uint32_t>(data[1]) << 8 |
-                                                       static_cast<std::uint32_t>(data[2]) << 16 |
-                                                       static_cast<std::uint32_t>(data[3]) << 24);
+  const std::int32_t value =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
+                                static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24);
   const unsigned choice = data[4];
   const std::size_t zeros = data[5] % 64;
   const unsigned base = (choice & 3) == 0 ? 16 : (choice & 3) == 1 ? 2 : 10;

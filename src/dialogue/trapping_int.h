@@ -12,8 +12,7 @@
 
 namespace feastdates {
 
-static_assert(std::numeric_limits<std::int32_t>::digits == 31 &&
-                  sizeof(std::int32_t) == 4,
+static_assert(std::numeric_limits<std::int32_t>::digits == 31 && sizeof(std::int32_t) == 4,
               "the calendar rules are stated for 32-bit two's-complement integers");
 
 class Int32 {
@@ -36,12 +35,8 @@ class Int32 {
     StopIf(__builtin_mul_overflow(a.value_, b.value_, &product), kOverflow);
     return product;
   }
-  friend constexpr Int32 operator/(Int32 a, std::int32_t positive_divisor) {
-    return a.value_ / positive_divisor;
-  }
-  friend constexpr Int32 operator%(Int32 a, std::int32_t positive_divisor) {
-    return a.value_ % positive_divisor;
-  }
+  friend constexpr Int32 operator/(Int32 a, std::int32_t positive_divisor) { return a.value_ / positive_divisor; }
+  friend constexpr Int32 operator%(Int32 a, std::int32_t positive_divisor) { return a.value_ % positive_divisor; }
   friend constexpr auto operator<=>(Int32, Int32) = default;
 
  private:

@@ -17,10 +17,14 @@ static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<doub
 
 FeastDate Passover(std::int32_t year) {
   const Int32 Y = year;
-  const Int32 A1 = Y + 3760;   // the Hebrew year whose spring holds the feast
-  const Int32 A = (12 * A1     // one operation a line, so that an overflow's
-                   + 17) % 19; // location names it;  [0, 18]
-  const Int32 B = A1 % 4;      // [0, 3]
+  const Int32 A1 = Y + 3760;  // the Hebrew year whose spring holds the feast
+  // One operation a line: each can overflow, and its error location should
+  // name it alone.
+  // clang-format off
+  const Int32 A = (12 * A1
+                   + 17) % 19;  // [0, 18]
+  // clang-format on
+  const Int32 B = A1 % 4;  // [0, 3]
 
   // M + m of the formula: a Julian day of March with its fraction.
   long double t = 1.5542418L * A.value();
@@ -28,7 +32,7 @@ FeastDate Passover(std::int32_t year) {
   t = t + 0.25L * B.value();
   t = t - 0.00317779L * A1.value();
   const double KSI = static_cast<double>(t);
-  const std::int32_t M1 = static_cast<std::int32_t>(KSI);          // truncated toward zero
+  const std::int32_t M1 = static_cast<std::int32_t>(KSI);                     // truncated toward zero
   const double M2 = static_cast<double>(static_cast<long double>(KSI) - M1);  // the fraction, signed as KSI
 
   const Int32 C = (3 * A1 + M1 + 5 * B + 5) % 7;  // [0, 6] weekday of day M1

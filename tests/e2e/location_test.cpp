@@ -2,11 +2,10 @@
 // addr2line turns it into the line of that check.  And the system requests
 // the dialogue makes: one write per statement, reads only when needed.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
@@ -77,16 +76,31 @@ const std::vector<Site>& Sites() {
       {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover.cpp", "12 * A1"},
       {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover.cpp", "+ 17"},
       {"ReadOfTheYear", {.input = "x\n"}, 106, "src/dialogue/read_year.cpp", "CheckIo()"},
-      {"WriteOfThePrompt", {.input = "2000\n", .strace_options = FailWrite(1)}, 101, "src/dialogue/dialogue.cpp",
+      {"WriteOfThePrompt",
+       {.input = "2000\n", .strace_options = FailWrite(1)},
+       101,
+       "src/dialogue/dialogue.cpp",
        "CheckIo()"},
-      {"WriteOfTheEmptyLine", {.input = "2000\n", .strace_options = FailWrite(2)}, 101,
-       "src/dialogue/dialogue.cpp", "CheckIo()"},
-      {"WriteOfAHeading", {.input = "2000\n", .strace_options = FailWrite(3)}, 101, "src/dialogue/dialogue.cpp",
+      {"WriteOfTheEmptyLine",
+       {.input = "2000\n", .strace_options = FailWrite(2)},
+       101,
+       "src/dialogue/dialogue.cpp",
        "CheckIo()"},
-      {"WriteOfADateLine", {.input = "2000\n", .strace_options = FailWrite(4)}, 101, "src/dialogue/dialogue.cpp",
+      {"WriteOfAHeading",
+       {.input = "2000\n", .strace_options = FailWrite(3)},
+       101,
+       "src/dialogue/dialogue.cpp",
        "CheckIo()"},
-      {"WriteOfAReportsEmptyLine", {.input = "2000\n", .strace_options = FailWrite(5)}, 101,
-       "src/dialogue/dialogue.cpp", "CheckIo()"},
+      {"WriteOfADateLine",
+       {.input = "2000\n", .strace_options = FailWrite(4)},
+       101,
+       "src/dialogue/dialogue.cpp",
+       "CheckIo()"},
+      {"WriteOfAReportsEmptyLine",
+       {.input = "2000\n", .strace_options = FailWrite(5)},
+       101,
+       "src/dialogue/dialogue.cpp",
+       "CheckIo()"},
   };
   return sites;
 }
@@ -97,7 +111,8 @@ class CheckSiteTest : public ::testing::TestWithParam<Site> {};
 
 TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   const Site& site = GetParam();
-  if (NeedsStrace(site) && !HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
+  if (NeedsStrace(site) && !HaveStrace())
+    GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
   const Outcome outcome = RunFeastdates(site.run);
   ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
   const std::string location = ErrorLocation(outcome.output);
@@ -144,7 +159,8 @@ TEST(ErrorLocations, TheSameFailurePrintsTheSameReportInEveryRun) {
 TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
   if (!HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build";
   const Outcome outcome = RunFeastdates({.input = "2000\n", .strace_options = FailWrite(4)});
-  EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101))) << Visible(outcome.output);
+  EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101)))
+      << Visible(outcome.output);
   EXPECT_EQ(outcome.exit_status, 101);
 }
 
@@ -164,20 +180,13 @@ TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
   }
   std::remove(trace.c_str());
   const std::vector<std::string> expected = {
-      R"(write(1, "Year (0 to quit) = ", 19) = 19)",
-      R"(read(0, "2000\n-5\n0\n", 256) = 10)",
-      R"(write(1, "\r\n", 2)                   = 2)",
-      R"(write(1, "Orthodox:\r\n", 11)         = 11)",
-      R"(write(1, "30 of April\r\n", 13)       = 13)",
-      R"(write(1, "\r\n", 2)                   = 2)",
-      R"(write(1, "Catholic:\r\n", 11)         = 11)",
-      R"(write(1, "23 of April\r\n", 13)       = 13)",
-      R"(write(1, "\r\n", 2)                   = 2)",
-      R"(write(1, "Jewish:\r\n", 9)            = 9)",
-      R"(write(1, "20 of April\r\n", 13)       = 13)",
-      R"(write(1, "\r\n", 2)                   = 2)",
-      R"(write(1, "Year (0 to quit) = ", 19) = 19)",
-      R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+      R"(write(1, "Year (0 to quit) = ", 19) = 19)",   R"(read(0, "2000\n-5\n0\n", 256) = 10)",
+      R"(write(1, "\r\n", 2)                   = 2)",  R"(write(1, "Orthodox:\r\n", 11)         = 11)",
+      R"(write(1, "30 of April\r\n", 13)       = 13)", R"(write(1, "\r\n", 2)                   = 2)",
+      R"(write(1, "Catholic:\r\n", 11)         = 11)", R"(write(1, "23 of April\r\n", 13)       = 13)",
+      R"(write(1, "\r\n", 2)                   = 2)",  R"(write(1, "Jewish:\r\n", 9)            = 9)",
+      R"(write(1, "20 of April\r\n", 13)       = 13)", R"(write(1, "\r\n", 2)                   = 2)",
+      R"(write(1, "Year (0 to quit) = ", 19) = 19)",   R"(write(1, "Year (0 to quit) = ", 19) = 19)",
   };
   auto squeeze = [](std::string s) { return std::regex_replace(s, std::regex(" +"), " "); };
   ASSERT_EQ(requests.size(), expected.size());

@@ -26,7 +26,8 @@ std::string HeapUsage(int years) {
     for (int i = 0; i < years; ++i) out << 1900 + i % 200 << "\r\n";
     out << "0\n";
   }
-  const std::string report = Capture("valgrind --tool=memcheck '" FEASTDATES_PROGRAM "' < " + input + " 2>&1 >/dev/null");
+  const std::string report =
+      Capture("valgrind --tool=memcheck '" FEASTDATES_PROGRAM "' < " + input + " 2>&1 >/dev/null");
   std::remove(input.c_str());
   std::smatch usage;
   return std::regex_search(report, usage, std::regex("total heap usage: [^\n]*")) ? usage.str() : report;

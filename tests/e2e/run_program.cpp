@@ -1,11 +1,10 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -51,14 +50,24 @@ Outcome RunFeastdates(const Run& run) {
     const int err = ::open(err_path.c_str(), O_WRONLY | O_TRUNC);
     int out = -1;
     switch (run.stdout_kind) {
-      case Stdout::kFile: out = ::open(out_path.c_str(), O_WRONLY | O_TRUNC); break;
-      case Stdout::kDevFull: out = ::open("/dev/full", O_WRONLY); break;
-      case Stdout::kClosedPipe: out = pipe_ends[1]; break;
-      case Stdout::kClosed: break;
+      case Stdout::kFile:
+        out = ::open(out_path.c_str(), O_WRONLY | O_TRUNC);
+        break;
+      case Stdout::kDevFull:
+        out = ::open("/dev/full", O_WRONLY);
+        break;
+      case Stdout::kClosedPipe:
+        out = pipe_ends[1];
+        break;
+      case Stdout::kClosed:
+        break;
     }
     ::dup2(in, 0);
     ::dup2(err, 2);
-    if (out >= 0) ::dup2(out, 1); else ::close(1);
+    if (out >= 0)
+      ::dup2(out, 1);
+    else
+      ::close(1);
     // The shell's defaults: a closed pipe kills, a file too large kills.
     // feastdates must turn both into error 101 by itself where it can.
     std::signal(SIGPIPE, SIG_DFL);

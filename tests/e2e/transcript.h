@@ -40,7 +40,8 @@ inline std::string ErrorLocation(const std::string& output) {
 // Printable form of bytes, for failure messages.
 inline std::string Visible(const std::string& bytes) {
   std::string shown;
-  for (const char c : bytes) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+  for (const char c : bytes)
+    shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
   return shown;
 }
 

@@ -1,11 +1,12 @@
 // The whole program on real standard input and output: byte-exact transcripts
 // (CR LF included, report locations matched by form) and exit statuses.
+#include "transcript.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "run_program.h"
-#include "transcript.h"
 
 namespace feastdates::testing {
 namespace {
@@ -23,8 +24,9 @@ class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 
 TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   const Outcome outcome = RunFeastdates({.input = GetParam().input});
-  EXPECT_TRUE(MatchesByForm(outcome.output, GetParam().output))
-      << "got:\n" << Visible(outcome.output) << "\nwanted:\n" << Visible(GetParam().output);
+  EXPECT_TRUE(MatchesByForm(outcome.output, GetParam().output)) << "got:\n"
+                                                                << Visible(outcome.output) << "\nwanted:\n"
+                                                                << Visible(GetParam().output);
   EXPECT_EQ(outcome.exit_status, GetParam().exit_status);
   EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
 }
@@ -34,24 +36,24 @@ const std::string k2024 = Reports(" 5 of May", "31 of March", "23 of April");
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, TranscriptTest,
-    ::testing::Values(
-        Transcript{"Year2000", "2000\n0\n", kPrompt + k2000 + kPrompt, 0},
-        Transcript{"Year2024CrLf", "2024\r\n0\r\n", kPrompt + k2024 + kPrompt, 0},
-        Transcript{"TwoYearsThenZero", "2000\n2024\n0\n", kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
-        Transcript{"NegativeYearWritesOnlyTheNextPrompt", "-5\n0\n", kPrompt + kPrompt, 0},
-        Transcript{"ZeroEndsAtOnce", "0\n", kPrompt, 0},
-        Transcript{"ZeroInHexadecimal", "$0\n2000\n", kPrompt, 0},
-        Transcript{"FirstWordOnlyAndBlankLinesWithoutPrompt", "\n   \n2000 and more\n0\n",
-                   kPrompt + k2000 + kPrompt, 0},
-        Transcript{"SmallestYear", "1\n0\n", kPrompt + Reports(" 9 of April", " 1 of April", "11 of April") + kPrompt, 0},
-        Transcript{"RulesUnchangedBeyond2099", "20000\n2100\n0\n",
-                   kPrompt + Reports(" 7 of April", "23 of April", "-23 of March") + kPrompt +
-                       Reports(" 1 of May", "28 of March", "23 of April") + kPrompt,
-                   0},
-        Transcript{"AprilDayAprilDoesNotHave", "67\n0\n",
-                   kPrompt + Reports(" 2 of May", "17 of April", "31 of April") + kPrompt, 0},
-        Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n",
-                   kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0}));
+    ::testing::Values(Transcript{"Year2000", "2000\n0\n", kPrompt + k2000 + kPrompt, 0},
+                      Transcript{"Year2024CrLf", "2024\r\n0\r\n", kPrompt + k2024 + kPrompt, 0},
+                      Transcript{"TwoYearsThenZero", "2000\n2024\n0\n", kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
+                      Transcript{"NegativeYearWritesOnlyTheNextPrompt", "-5\n0\n", kPrompt + kPrompt, 0},
+                      Transcript{"ZeroEndsAtOnce", "0\n", kPrompt, 0},
+                      Transcript{"ZeroInHexadecimal", "$0\n2000\n", kPrompt, 0},
+                      Transcript{"FirstWordOnlyAndBlankLinesWithoutPrompt", "\n   \n2000 and more\n0\n",
+                                 kPrompt + k2000 + kPrompt, 0},
+                      Transcript{"SmallestYear", "1\n0\n",
+                                 kPrompt + Reports(" 9 of April", " 1 of April", "11 of April") + kPrompt, 0},
+                      Transcript{"RulesUnchangedBeyond2099", "20000\n2100\n0\n",
+                                 kPrompt + Reports(" 7 of April", "23 of April", "-23 of March") + kPrompt +
+                                     Reports(" 1 of May", "28 of March", "23 of April") + kPrompt,
+                                 0},
+                      Transcript{"AprilDayAprilDoesNotHave", "67\n0\n",
+                                 kPrompt + Reports(" 2 of May", "17 of April", "31 of April") + kPrompt, 0},
+                      Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n",
+                                 kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, TranscriptTest,
@@ -60,15 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"EndOfInputAfterBlankLines", "\n   \n", kPrompt + ErrorReport(106), 106},
         Transcript{"NotANumber", "12abc\n", kPrompt + ErrorReport(106), 106},
         Transcript{"TooLarge", "2147483648\n", kPrompt + ErrorReport(106), 106},
-        Transcript{"YearWithoutLineEndThenEnd", "1999", kPrompt + Reports("11 of April", " 4 of April", " 1 of April") + kPrompt + ErrorReport(106), 106},
+        Transcript{"YearWithoutLineEndThenEnd", "1999",
+                   kPrompt + Reports("11 of April", " 4 of April", " 1 of April") + kPrompt + ErrorReport(106), 106},
         Transcript{"OverflowInTheAdditionOf17", "178953210\n",
-                   kPrompt + "\r\nOrthodox:\r\n22 of April\r\n\r\nCatholic:\r\n11 of April\r\n\r\n" + ErrorReport(215), 215},
+                   kPrompt + "\r\nOrthodox:\r\n22 of April\r\n\r\nCatholic:\r\n11 of April\r\n\r\n" + ErrorReport(215),
+                   215},
         Transcript{"OverflowInTheMultiplicationBy12", "178953211\n",
-                   kPrompt + "\r\nOrthodox:\r\n14 of April\r\n\r\nCatholic:\r\n27 of March\r\n\r\n" + ErrorReport(215), 215},
+                   kPrompt + "\r\nOrthodox:\r\n14 of April\r\n\r\nCatholic:\r\n27 of March\r\n\r\n" + ErrorReport(215),
+                   215},
         Transcript{"OverflowInTheAdditionOf3760", "2147479888\n",
-                   kPrompt + "\r\nOrthodox:\r\n28 of April\r\n\r\nCatholic:\r\n 1 of April\r\n\r\n" + ErrorReport(215), 215},
+                   kPrompt + "\r\nOrthodox:\r\n28 of April\r\n\r\nCatholic:\r\n 1 of April\r\n\r\n" + ErrorReport(215),
+                   215},
         Transcript{"LargestYear", "$7FFFFFFF\n",
-                   kPrompt + "\r\nOrthodox:\r\n27 of April\r\n\r\nCatholic:\r\n14 of April\r\n\r\n" + ErrorReport(215), 215}));
+                   kPrompt + "\r\nOrthodox:\r\n27 of April\r\n\r\nCatholic:\r\n14 of April\r\n\r\n" + ErrorReport(215),
+                   215}));
 
 TEST(Arguments, ChangeNothing) {
   const Outcome plain = RunFeastdates({.input = "2000\n-1\n0\n"});

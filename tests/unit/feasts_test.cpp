@@ -26,32 +26,28 @@ void PrintTo(const Known& k, std::ostream* os) { *os << k.year; }
 class OrthodoxEasterTable : public testing::TestWithParam<Known> {};
 TEST_P(OrthodoxEasterTable, GivesThePublishedDate) { EXPECT_EQ(OrthodoxEaster(GetParam().year), GetParam().date); }
 INSTANTIATE_TEST_SUITE_P(Years, OrthodoxEasterTable,
-                         testing::Values(Known{1915, {4, kApril}}, Known{1947, {13, kApril}},
-                                         Known{1901, {14, kApril}}, Known{1905, {30, kApril}},
-                                         Known{1910, {1, kMay}}, Known{1983, {8, kMay}},
-                                         Known{2000, {30, kApril}}, Known{2024, {5, kMay}},
-                                         Known{1, {9, kApril}}, Known{2100, {1, kMay}}));
+                         testing::Values(Known{1915, {4, kApril}}, Known{1947, {13, kApril}}, Known{1901, {14, kApril}},
+                                         Known{1905, {30, kApril}}, Known{1910, {1, kMay}}, Known{1983, {8, kMay}},
+                                         Known{2000, {30, kApril}}, Known{2024, {5, kMay}}, Known{1, {9, kApril}},
+                                         Known{2100, {1, kMay}}));
 
 class CatholicEasterTable : public testing::TestWithParam<Known> {};
 TEST_P(CatholicEasterTable, GivesThePublishedDate) { EXPECT_EQ(CatholicEaster(GetParam().year), GetParam().date); }
 INSTANTIATE_TEST_SUITE_P(Years, CatholicEasterTable,
                          testing::Values(Known{1598, {22, kMarch}}, Known{1666, {25, kApril}},
-                                         Known{1619, {31, kMarch}}, Known{1584, {1, kApril}},
-                                         Known{2000, {23, kApril}}, Known{2024, {31, kMarch}},
-                                         Known{2025, {20, kApril}}, Known{1, {1, kApril}}));
+                                         Known{1619, {31, kMarch}}, Known{1584, {1, kApril}}, Known{2000, {23, kApril}},
+                                         Known{2024, {31, kMarch}}, Known{2025, {20, kApril}}, Known{1, {1, kApril}}));
 
 class PassoverTable : public testing::TestWithParam<Known> {};
 TEST_P(PassoverTable, GivesThePublishedDate) { EXPECT_EQ(Passover(GetParam().year), GetParam().date); }
 INSTANTIATE_TEST_SUITE_P(Years, PassoverTable,
                          testing::Values(Known{2000, {20, kApril}}, Known{2024, {23, kApril}},
                                          Known{2013, {26, kMarch}}, Known{1929, {25, kApril}},
-                                         Known{1904, {31, kMarch}}, Known{1923, {1, kApril}},
-                                         Known{1906, {10, kApril}}, Known{1977, {3, kApril}},
-                                         Known{1, {11, kApril}}, Known{10000, {14, kMarch}},
+                                         Known{1904, {31, kMarch}}, Known{1923, {1, kApril}}, Known{1906, {10, kApril}},
+                                         Known{1977, {3, kApril}}, Known{1, {11, kApril}}, Known{10000, {14, kMarch}},
                                          Known{10525, {0, kMarch}}, Known{19676, {-12, kMarch}},
                                          Known{20000, {-23, kMarch}}, Known{67, {31, kApril}},
-                                         Known{77385130, {-245863, kMarch}},
-                                         Known{178953209, {-568641, kMarch}}));
+                                         Known{77385130, {-245863, kMarch}}, Known{178953209, {-568641, kMarch}}));
 
 // Weekday by Zeller's congruence for the Gregorian calendar, written apart
 // from the calculators: 0 is Saturday, 1 Sunday, 2 Monday ... 6 Friday.

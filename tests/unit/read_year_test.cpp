@@ -82,51 +82,44 @@ const std::string k254Zeros(254, '0');
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadYearTest,
     testing::Values(
-        Script{"Plain", {"1999\n"}, {{1999, 0}}, 1},
-        Script{"CrLf", {"1999\r\n"}, {{1999, 0}}, 1},
-        Script{"BlanksBefore", {"  -7\n"}, {{-7, 0}}, 1},
-        Script{"TabsAround", {"\t42\t\n"}, {{42, 0}}, 1},
+        Script{"Plain", {"1999\n"}, {{1999, 0}}, 1}, Script{"CrLf", {"1999\r\n"}, {{1999, 0}}, 1},
+        Script{"BlanksBefore", {"  -7\n"}, {{-7, 0}}, 1}, Script{"TabsAround", {"\t42\t\n"}, {{42, 0}}, 1},
         Script{"TrailingLetters", {"12abc\n"}, {{0, kNotANumber}}, 1},
         Script{"WordAfterNumber", {"12 abc\n", "5\n"}, {{12, 0}, {5, 0}}, 2},
         Script{"SecondNumberDiscarded", {"1999 2000\n", "5\n"}, {{1999, 0}, {5, 0}}, 2},
         Script{"WaitsThroughBlankLines", {"\n", "   \r\n", "-7\n"}, {{-7, 0}}, 3},
         Script{"CtrlZAlone", {"\x1a\n"}, {{0, kNotANumber}}, 1},
-        Script{"CtrlZAfterNumber", {"1999 \x1a\n"}, {{1999, 0}}, 1},
-        Script{"DollarZero", {"$0\n"}, {{0, 0}}, 1},
+        Script{"CtrlZAfterNumber", {"1999 \x1a\n"}, {{1999, 0}}, 1}, Script{"DollarZero", {"$0\n"}, {{0, 0}}, 1},
         Script{"HexAndBinary", {"$7cf\n%11111001111\n-$7CF\n"}, {{1999, 0}, {1999, 0}, {-1999, 0}}, 1},
         Script{"CutAfter255Bytes", {k254Zeros + "19", "99\n", "7\n"}, {{1, 0}, {7, 0}}, 3},
-        Script{"CutAcrossDeliveries",
-               {std::string(200, '0'), std::string(55, '0') + "7\n", "8\n"}, {{0, 0}, {8, 0}}, 3}));
+        Script{
+            "CutAcrossDeliveries", {std::string(200, '0'), std::string(55, '0') + "7\n", "8\n"}, {{0, 0}, {8, 0}}, 3}));
 
-INSTANTIATE_TEST_SUITE_P(
-    SeveralLinesInOneDelivery, ReadYearTest,
-    testing::Values(
-        Script{"ThreeLines", {"5\n-3\n0\n"}, {{5, 0}, {-3, 0}, {0, 0}}, 1},
-        Script{"LoneCrEndsALine", {"1999\r5\r\n"}, {{1999, 0}, {5, 0}}, 1},
-        Script{"CrAfterLfIsASeparator", {"1999\n\r5\n"}, {{1999, 0}, {5, 0}}, 1},
-        Script{"CrLfSplitAcrossDeliveries", {"1999\r", "\n5\n"}, {{1999, 0}, {5, 0}}, 2},
-        Script{"CrThenOtherByteStays", {"1999\r", "5\n"}, {{1999, 0}, {5, 0}}, 2}));
+INSTANTIATE_TEST_SUITE_P(SeveralLinesInOneDelivery, ReadYearTest,
+                         testing::Values(Script{"ThreeLines", {"5\n-3\n0\n"}, {{5, 0}, {-3, 0}, {0, 0}}, 1},
+                                         Script{"LoneCrEndsALine", {"1999\r5\r\n"}, {{1999, 0}, {5, 0}}, 1},
+                                         Script{"CrAfterLfIsASeparator", {"1999\n\r5\n"}, {{1999, 0}, {5, 0}}, 1},
+                                         Script{
+                                             "CrLfSplitAcrossDeliveries", {"1999\r", "\n5\n"}, {{1999, 0}, {5, 0}}, 2},
+                                         Script{"CrThenOtherByteStays", {"1999\r", "5\n"}, {{1999, 0}, {5, 0}}, 2}));
 
-INSTANTIATE_TEST_SUITE_P(
-    EndOfInput, ReadYearTest,
-    testing::Values(
-        Script{"BeforeAnything", {}, {{0, kNotANumber}}, 1},
-        Script{"AfterBlankLine", {"   \n"}, {{0, kNotANumber}}, 2},
-        Script{"AfterBlanksWithoutLineEnd", {"   "}, {{0, kNotANumber}}, 2},
-        // The token stands; the line-end skip asks once more and meets the end too.
-        Script{"RightAfterTheNumber", {"1999"}, {{1999, 0}, {0, kNotANumber}}, 4},
-        Script{"AfterCr", {"1999\r"}, {{1999, 0}, {0, kNotANumber}}, 3},
-        Script{"AfterTheLineEnd", {"1999\n"}, {{1999, 0}, {0, kNotANumber}}, 2}));
+INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadYearTest,
+                         testing::Values(Script{"BeforeAnything", {}, {{0, kNotANumber}}, 1},
+                                         Script{"AfterBlankLine", {"   \n"}, {{0, kNotANumber}}, 2},
+                                         Script{"AfterBlanksWithoutLineEnd", {"   "}, {{0, kNotANumber}}, 2},
+                                         // The token stands; the line-end skip asks once more and meets the end too.
+                                         Script{"RightAfterTheNumber", {"1999"}, {{1999, 0}, {0, kNotANumber}}, 4},
+                                         Script{"AfterCr", {"1999\r"}, {{1999, 0}, {0, kNotANumber}}, 3},
+                                         Script{"AfterTheLineEnd", {"1999\n"}, {{1999, 0}, {0, kNotANumber}}, 2}));
 
 INSTANTIATE_TEST_SUITE_P(
     FailedRead, ReadYearTest,
-    testing::Values(
-        Script{"BeforeAnything", {"!5"}, {{0, kNotANumber}}, 1},
-        Script{"AfterBlanks", {"  ", "!5"}, {{0, kNotANumber}}, 2},
-        Script{"AfterAValidToken", {"1999", "!5"}, {{1999, 5}}, 2},
-        Script{"AfterAnInvalidToken", {"19x", "!5"}, {{0, kNotANumber}}, 2},
-        // While the code is set no request is made, not even by the line-end skip.
-        Script{"AfterTheNumberInTheSkip", {"1999 ", "!9", "5\n"}, {{1999, 9}, {5, 0}}, 3}));
+    testing::Values(Script{"BeforeAnything", {"!5"}, {{0, kNotANumber}}, 1},
+                    Script{"AfterBlanks", {"  ", "!5"}, {{0, kNotANumber}}, 2},
+                    Script{"AfterAValidToken", {"1999", "!5"}, {{1999, 5}}, 2},
+                    Script{"AfterAnInvalidToken", {"19x", "!5"}, {{0, kNotANumber}}, 2},
+                    // While the code is set no request is made, not even by the line-end skip.
+                    Script{"AfterTheNumberInTheSkip", {"1999 ", "!9", "5\n"}, {{1999, 9}, {5, 0}}, 3}));
 
 // The values read depend on the bytes, not on how they arrive.
 TEST(ReadYearDeliveries, AnySplitGivesTheSameYears) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Digit by digit, in 128 bits, stopping once the value is past any limit.
+// Digit by digit in 64 bits, held at 2^40 - 1 once past every limit.
 std::optional<std::int32_t> Reference(std::string_view token) {
   std::size_t i = 0;
   bool negative = false;
@@ -25,7 +25,7 @@ std::optional<std::int32_t> Reference(std::string_view token) {
   else if (i < token.size() && token[i] == '%')
     base = 2, ++i;
   if (i == token.size()) return std::nullopt;
-  unsigned __int128 value = 0;
+  std::uint64_t value = 0;
   for (; i < token.size(); ++i) {
     const char c = token[i];
     unsigned digit = 99;

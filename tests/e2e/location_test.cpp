@@ -11,6 +11,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -193,45 +195,90 @@ TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(squeeze(requests[i]), squeeze(expected[i]));
 }
 
-// On a pipe, as from a terminal, a year is answered before any more input
-// comes: the program must not ask for more than the line it was given.
-TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
-  int to_program[2], from_program[2];
-  ASSERT_EQ(::pipe(to_program), 0);
-  ASSERT_EQ(::pipe(from_program), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(to_program[0], 0);
-    ::dup2(from_program[1], 1);
-    for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(fd);
-    ::execl(FEASTDATES_PROGRAM, FEASTDATES_PROGRAM, static_cast<char*>(nullptr));
-    ::_exit(127);
+// The program on two pipes, as a terminal session or a script would drive it.
+class PipeSession {
+ public:
+  PipeSession() {
+    int to_program[2], from_program[2];
+    if (::pipe(to_program) != 0 || ::pipe(from_program) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::dup2(to_program[0], 0);
+      ::dup2(from_program[1], 1);
+      for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(fd);
+      ::execl(FEASTDATES_PROGRAM, FEASTDATES_PROGRAM, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(to_program[0]);
+    ::close(from_program[1]);
+    input_ = to_program[1];
+    output_ = from_program[0];
   }
-  ::close(to_program[0]);
-  ::close(from_program[1]);
+  ~PipeSession() {
+    CloseInput();
+    CloseOutput();
+    if (child_ > 0) ExitStatus();
+  }
 
-  auto read_until = [&](const std::string& ending) {
+  void Type(std::string_view line) {
+    EXPECT_EQ(::write(input_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+
+  // What the program writes until it has written `ending`, waiting at most
+  // ten seconds for each piece.
+  std::string ReadUntil(const std::string& ending) {
     std::string got;
     while (!got.ends_with(ending)) {
-      pollfd ready{from_program[0], POLLIN, 0};
+      pollfd ready{output_, POLLIN, 0};
       if (::poll(&ready, 1, 10'000) != 1) break;
       char chunk[512];
-      const ssize_t n = ::read(from_program[0], chunk, sizeof chunk);
+      const ssize_t n = ::read(output_, chunk, sizeof chunk);
       if (n <= 0) break;
       got.append(chunk, static_cast<std::size_t>(n));
     }
     return got;
-  };
-  EXPECT_EQ(read_until(kPrompt), kPrompt);
-  ASSERT_EQ(::write(to_program[1], "2000\n", 5), 5);
-  EXPECT_EQ(read_until(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
-  ASSERT_EQ(::write(to_program[1], "0\n", 2), 2);
-  ::close(to_program[1]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(from_program[0]);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  void CloseInput() { Close(input_); }
+  void CloseOutput() { Close(output_); }
+
+  int ExitStatus() {
+    int status = 0;
+    ::waitpid(std::exchange(child_, -1), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  static void Close(int& fd) {
+    if (fd >= 0) ::close(std::exchange(fd, -1));
+  }
+  pid_t child_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+};
+
+// On a pipe, as from a terminal, a year is answered before any more input
+// comes: the program must not ask for more than the line it was given.
+TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
+  PipeSession session;
+  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
+  session.Type("2000\n");
+  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  session.Type("0\n");
+  session.CloseInput();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+// A reader that goes away mid-dialogue: what it read stays read, and the
+// program's next write ends it with 101, not with SIGPIPE.
+TEST(WriteFaults, AReaderThatLeavesMidDialogueGetsEverythingBeforeAndTheProgramStopsWith101) {
+  PipeSession session;
+  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
+  session.Type("2000\n");
+  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  session.CloseOutput();
+  session.Type("2024\n");
+  EXPECT_EQ(session.ExitStatus(), 101);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dialogue/dialogue.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

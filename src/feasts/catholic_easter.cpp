@@ -7,12 +7,12 @@ namespace feastdates {
 FeastDate CatholicEaster(std::int32_t year) {
   const Int32 Y = year;
   const Int32 A = Y % 19;                            // [0, 18] place in the 19-year lunar cycle
-  const Int32 B = Y / 100;                           // century
+  const Int32 B = Y / 100;                           // [0, 21474836] century
   const Int32 C = Y % 100;                           // [0, 99] year of the century
-  const Int32 D = B / 4;                             // leap centuries
+  const Int32 D = B / 4;                             // [0, 5368709] leap centuries
   const Int32 E = B % 4;                             // [0, 3]
-  const Int32 F = (B + 8) / 25;                      // lunar correction
-  const Int32 G = (B - F + 1) / 3;                   // solar correction
+  const Int32 F = (B + 8) / 25;                      // [0, 858993] lunar correction
+  const Int32 G = (B - F + 1) / 3;                   // [0, 6871948] solar correction
   const Int32 H = (19 * A + B - D - G + 15) % 30;    // [0, 29] epact: days to the full moon
   const Int32 I = C / 4;                             // [0, 24]
   const Int32 K = C % 4;                             // [0, 3]

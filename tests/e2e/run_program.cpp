@@ -46,7 +46,9 @@ Outcome RunFeastdates(const Run& run) {
   const pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
-    const int in = ::open(in_path.c_str(), O_RDONLY);
+    const int in = run.stdin_kind == Stdin::kClosed
+                       ? -1
+                       : ::open(run.stdin_kind == Stdin::kDirectory ? "/" : in_path.c_str(), O_RDONLY);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_TRUNC);
     int out = -1;
     switch (run.stdout_kind) {
@@ -62,7 +64,10 @@ Outcome RunFeastdates(const Run& run) {
       case Stdout::kClosed:
         break;
     }
-    ::dup2(in, 0);
+    if (in >= 0)
+      ::dup2(in, 0);
+    else
+      ::close(0);
     ::dup2(err, 2);
     if (out >= 0)
       ::dup2(out, 1);

@@ -15,8 +15,15 @@ enum class Stdout {
   kClosed,      // no file descriptor 1 at all
 };
 
+enum class Stdin {
+  kInput,      // a file holding `input`
+  kDirectory,  // a directory: every read fails with EISDIR
+  kClosed,     // no file descriptor 0 at all: every read fails with EBADF
+};
+
 struct Run {
   std::string input{};
+  Stdin stdin_kind = Stdin::kInput;
   Stdout stdout_kind = Stdout::kFile;
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for a kFile run; -1: none
   std::vector<std::string> arguments{};

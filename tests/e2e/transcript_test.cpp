@@ -77,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                    kPrompt + "\r\nOrthodox:\r\n27 of April\r\n\r\nCatholic:\r\n14 of April\r\n\r\n" + ErrorReport(215),
                    215}));
 
+// A read that fails counts as end of input; before any number, 106 stands
+// in for the system's code.
+TEST(ReadFaults, AFailedReadBeforeAnyNumberStopsWith106) {
+  for (const Stdin kind : {Stdin::kDirectory, Stdin::kClosed}) {
+    const Outcome outcome = RunFeastdates({.stdin_kind = kind});
+    EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + ErrorReport(106))) << Visible(outcome.output);
+    EXPECT_EQ(outcome.exit_status, 106);
+  }
+}
+
 TEST(Arguments, ChangeNothing) {
   const Outcome plain = RunFeastdates({.input = "2000\n-1\n0\n"});
   const Outcome with = RunFeastdates({.input = "2000\n-1\n0\n",

@@ -3,6 +3,7 @@
 # did not write: ncal (BSD calendar: -o Orthodox Easter, -e Western Easter,
 # both as Gregorian dates) and hebcal ("Pesach I", 15 Nisan).
 #   apt-get install ncal hebcal && tests/data/make_golden.sh > tests/data/golden_1900_2099.csv
+# The committed file was made with Debian 12's ncal 12.1.8 and hebcal 4.31.
 set -eu
 iso() { # MM/DD/YY or M/D/YYYY of year $1 -> YYYY-MM-DD
   echo "$2" | awk -F/ -v y="$1" '{ printf "%04d-%02d-%02d", y, $1, $2 }'

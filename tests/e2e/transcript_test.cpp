@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  kPrompt + Reports(" 7 of April", "23 of April", "-23 of March") + kPrompt +
                                      Reports(" 1 of May", "28 of March", "23 of April") + kPrompt,
                                  0},
+                      Transcript{"DayZeroAndNegativeDaysPadded", "10525\n19676\n0\n",
+                                 kPrompt + Reports(" 5 of May", " 8 of April", " 0 of March") + kPrompt +
+                                     Reports("20 of April", " 5 of April", "-12 of March") + kPrompt,
+                                 0},
                       Transcript{"AprilDayAprilDoesNotHave", "67\n0\n",
                                  kPrompt + Reports(" 2 of May", "17 of April", "31 of April") + kPrompt, 0},
                       Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n",

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "dialogue/check.h"
-
 namespace feastdates {
 
 OutputStream& OutputStream::AppendAcrossBuffers(std::string_view text) {

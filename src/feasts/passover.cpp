@@ -19,7 +19,8 @@ FeastDate Passover(std::int32_t year) {
   const Int32 Y = year;
   const Int32 A1 = Y + 3760;  // the Hebrew year whose spring holds the feast
   // One operation a line: each can overflow, and its error location should
-  // name it alone.  Past them A1 is at most 178956969, and nothing below can.
+  // name it alone.  Past them A1 is at most 178956969, and no later
+  // operation can overflow.
   // clang-format off
   const Int32 A = (12 * A1
                    + 17) % 19;  // [0, 18]

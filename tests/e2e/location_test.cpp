@@ -72,37 +72,22 @@ struct Site {
 
 void PrintTo(const Site& s, std::ostream* os) { *os << s.name; }
 
+// The check after the n-th write statement of a year's dialogue.
+Site WriteSite(const std::string& name, int n) {
+  return {name, {.input = "2000\n", .strace_options = FailWrite(n)}, 101, "src/dialogue/dialogue.cpp", "CheckIo()"};
+}
+
 const std::vector<Site>& Sites() {
   static const std::vector<Site> sites = {
       {"AdditionOf3760", {.input = "2147479888\n"}, 215, "src/feasts/passover.cpp", "Y + 3760"},
       {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover.cpp", "12 * A1"},
       {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover.cpp", "+ 17"},
       {"ReadOfTheYear", {.input = "x\n"}, 106, "src/dialogue/read_year.cpp", "CheckIo()"},
-      {"WriteOfThePrompt",
-       {.input = "2000\n", .strace_options = FailWrite(1)},
-       101,
-       "src/dialogue/dialogue.cpp",
-       "CheckIo()"},
-      {"WriteOfTheEmptyLine",
-       {.input = "2000\n", .strace_options = FailWrite(2)},
-       101,
-       "src/dialogue/dialogue.cpp",
-       "CheckIo()"},
-      {"WriteOfAHeading",
-       {.input = "2000\n", .strace_options = FailWrite(3)},
-       101,
-       "src/dialogue/dialogue.cpp",
-       "CheckIo()"},
-      {"WriteOfADateLine",
-       {.input = "2000\n", .strace_options = FailWrite(4)},
-       101,
-       "src/dialogue/dialogue.cpp",
-       "CheckIo()"},
-      {"WriteOfAReportsEmptyLine",
-       {.input = "2000\n", .strace_options = FailWrite(5)},
-       101,
-       "src/dialogue/dialogue.cpp",
-       "CheckIo()"},
+      WriteSite("WriteOfThePrompt", 1),
+      WriteSite("WriteOfTheEmptyLine", 2),
+      WriteSite("WriteOfAHeading", 3),
+      WriteSite("WriteOfADateLine", 4),
+      WriteSite("WriteOfAReportsEmptyLine", 5),
   };
   return sites;
 }

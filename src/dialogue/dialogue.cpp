@@ -1,6 +1,5 @@
 #include "dialogue/dialogue.h"
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "dialogue/input_stream.h"
 #include "dialogue/output_stream.h"
 #include "dialogue/read_year.h"
+#include "dialogue/system.h"
 #include "feasts/catholic_easter.h"
 #include "feasts/orthodox_easter.h"
 #include "feasts/passover.h"
@@ -33,13 +33,14 @@ constexpr std::size_t kTextCapacity = 255;
 }  // namespace
 
 void RunDialogue() {
-  // A reader that has gone must show as a failed write (error 101), not
-  // kill the program with SIGPIPE before it can say so.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A reader that has gone or a file at its size limit must show as a failed
+  // write (error 101), not end the program before it can say so.
+  system::PrepareStandardStreams();
 
   StandardInput standard_input;
   InputStream in(standard_input);
-  OutputStream out;
+  StandardOutput standard_output;
+  OutputStream out(standard_output);
 
   for (;;) {
     out << "Year (0 to quit) = ";

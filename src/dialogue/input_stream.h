@@ -8,17 +8,13 @@
 #include <cstddef>
 #include <span>
 
-#include "dialogue/runtime_error.h"
+#include "dialogue/system.h"
 
 namespace feastdates {
 
-// What one read request delivered: `count` bytes, or none and the failure's
-// code.  A delivery of no bytes without a code is end of input.
-struct Delivery {
-  std::size_t count = 0;
-  ErrorNumber failure = 0;
-};
+using system::Delivery;
 
+// Where the bytes come from: one request, at most into.size() bytes.
 class ByteSource {
  public:
   virtual Delivery Read(std::span<char> into) = 0;
@@ -27,11 +23,11 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
-// File descriptor 0.  A failed read delivers nothing and its errno as the
-// failure's code.
+// The process's standard input.  A failed read delivers nothing and the
+// system's code for the failure.
 class StandardInput final : public ByteSource {
  public:
-  Delivery Read(std::span<char> into) override;
+  Delivery Read(std::span<char> into) override { return system::ReadStandardInput(into); }
 };
 
 class InputStream {

@@ -1,7 +1,5 @@
 #include "dialogue/output_stream.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -26,8 +24,7 @@ void OutputStream::EndStatement() {
 void OutputStream::Hand() {
   const std::size_t offered = std::exchange(fill_, 0);
   if (IoResult != 0) return;
-  const ssize_t taken = ::write(fd_, buffer_.data(), offered);
-  if (taken < 0 || static_cast<std::size_t>(taken) != offered) IoResult = kFailedWrite;
+  if (!sink_.Write(std::span(buffer_).first(offered))) IoResult = kFailedWrite;
 }
 
 Digits Decimal(std::int32_t value, std::size_t width) {

@@ -9,19 +9,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "dialogue/check.h"
+#include "dialogue/system.h"
 
 namespace feastdates {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+// Where the bytes go: one request; whether every byte was taken.
+class ByteSink {
+ public:
+  virtual bool Write(std::span<const char> bytes) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// The process's standard output.
+class StandardOutput final : public ByteSink {
+ public:
+  bool Write(std::span<const char> bytes) override { return system::WriteStandardOutput(bytes); }
+};
+
 class OutputStream {
  public:
-  static constexpr int kStandardOutput = 1;
-
-  explicit OutputStream(int fd = kStandardOutput) : fd_(fd) {}
+  explicit OutputStream(ByteSink& sink) : sink_(sink) {}
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
@@ -47,7 +62,7 @@ class OutputStream {
   OutputStream& AppendAcrossBuffers(std::string_view text);
   void Hand();
 
-  int fd_;
+  ByteSink& sink_;
   std::size_t fill_ = 0;
   std::array<char, 256> buffer_;
 };

@@ -1,12 +1,10 @@
 #include "dialogue/runtime_error.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 #include "dialogue/check.h"
 #include "dialogue/output_stream.h"
+#include "dialogue/system.h"
 
 namespace feastdates {
 namespace {
@@ -16,10 +14,8 @@ const void* caller_of_main = nullptr;
 }  // namespace
 
 ErrorLocation LocationOf(const void* address) {
-  Dl_info image{};
   const auto at = reinterpret_cast<std::uintptr_t>(address);
-  const auto base = ::dladdr(address, &image) != 0 ? reinterpret_cast<std::uintptr_t>(image.dli_fbase) : 0;
-  return static_cast<ErrorLocation>(at - base);
+  return static_cast<ErrorLocation>(at - system::ImageBase(address));
 }
 
 void RecordCallerOfMain(const void* return_address) { caller_of_main = return_address; }
@@ -27,7 +23,8 @@ void RecordCallerOfMain(const void* return_address) { caller_of_main = return_ad
 void RuntimeError(ErrorNumber number, ErrorLocation location) {
   // The report has a stream of its own; the dialogue's holds nothing now,
   // since every statement hands its bytes over when it ends.
-  OutputStream report;
+  StandardOutput standard_output;
+  OutputStream report(standard_output);
   report << "Runtime error " << Decimal(number) << " at 0x" << Hex8(location) << kLineEnd;
   report.EndStatement();
   report << "  0x" << Hex8(location) << kLineEnd;
@@ -36,7 +33,7 @@ void RuntimeError(ErrorNumber number, ErrorLocation location) {
   report.EndStatement();
   report << kLineEnd;
   report.EndStatement();
-  ::_exit(number % 256);
+  system::EndProcess(number % 256);
 }
 
 void Stop(ErrorNumber number) { RuntimeError(number, LocationOf(__builtin_return_address(0))); }

@@ -73,11 +73,15 @@ Outcome RunFeastdates(const Run& run) {
       ::dup2(out, 1);
     else
       ::close(1);
-    // The shell's defaults: a closed pipe kills, a file too large kills.
-    // feastdates must turn both into error 101 by itself where it can.
-    std::signal(SIGPIPE, SIG_DFL);
+    // What a user's shell gives a command: every signal at its default
+    // action and none blocked, whatever this test runner inherited.  So a
+    // closed pipe kills with SIGPIPE and a file past its size limit with
+    // SIGXFSZ, unless feastdates turns them into failed writes itself.
+    for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (run.file_size_limit >= 0) {
-      std::signal(SIGXFSZ, SIG_IGN);  // as `ulimit -f` leaves it in most shells' jobs: write fails with EFBIG
       const rlimit limit{static_cast<rlim_t>(run.file_size_limit), static_cast<rlim_t>(run.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }

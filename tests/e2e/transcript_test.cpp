@@ -136,6 +136,22 @@ TEST(WriteFaults, FileSizeLimitKeepsEveryByteBeforeTheFailingStatement) {
   EXPECT_EQ(roomy.output, whole);
 }
 
+// `ulimit -f 1` in a shell, and a batch of years to a file: the program
+// stops with 101 where the file is full, and the file holds every byte up to
+// the limit.  The report cannot be written then: the file is full.
+TEST(WriteFaults, ABatchPastAFileSizeLimitStopsWith101AndKeepsWhatFits) {
+  std::string years;
+  for (int year = 1900; year <= 2099; ++year) years += std::to_string(year) + "\n";
+  years += "0\n";
+  const Outcome unlimited = RunFeastdates({.input = years});
+  ASSERT_EQ(unlimited.exit_status, 0);
+  constexpr long kOneBlock = 1024;
+  const Outcome limited = RunFeastdates({.input = years, .file_size_limit = kOneBlock});
+  EXPECT_EQ(limited.exit_status, 101) << "128 + 25 would be death by SIGXFSZ";
+  EXPECT_EQ(limited.output, unlimited.output.substr(0, kOneBlock));
+  EXPECT_EQ(limited.errors, "");
+}
+
 // The report's own writes fail alone: the dialogue's bytes stay, the report is
 // cut where the file is full, and the exit status is the original error's.
 TEST(WriteFaults, AReportThatCannotBeWrittenKeepsItsExitStatus) {

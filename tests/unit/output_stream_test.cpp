@@ -1,13 +1,12 @@
 #include "dialogue/output_stream.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace feastdates {
@@ -41,63 +40,69 @@ TEST(Hex8, IsEightUppercaseDigitsWithLeadingZeros) {
   EXPECT_EQ(std::string_view(Hex8(0xDEADBEEF)), "DEADBEEF");
 }
 
-// A seqpacket socket keeps each write request a message of its own, so the
-// requests themselves can be read back.
+// Records each write request as it is made.  It takes every byte, or, once
+// `takes` is set, that many bytes of each request (0: the request fails).
+class RecordingSink final : public ByteSink {
+ public:
+  bool Write(std::span<const char> bytes) override {
+    const std::size_t taken = std::min(takes.value_or(bytes.size()), bytes.size());
+    requests.emplace_back(bytes.data(), bytes.size());
+    return taken == bytes.size();
+  }
+  std::optional<std::size_t> takes;
+  std::vector<std::string> requests;
+};
+
 class OutputStreamRequests : public testing::Test {
  protected:
-  void SetUp() override {
-    IoResult = 0;
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_), 0);
-  }
-  void TearDown() override {
-    IoResult = 0;
-    ::close(ends_[0]);
-    ::close(ends_[1]);
-  }
-  std::vector<std::string> Requests() {
-    ::shutdown(ends_[1], SHUT_WR);
-    std::vector<std::string> requests;
-    char message[1024];
-    for (ssize_t n; (n = ::recv(ends_[0], message, sizeof message, 0)) > 0;) requests.emplace_back(message, n);
-    return requests;
-  }
-  int ends_[2] = {-1, -1};
+  void SetUp() override { IoResult = 0; }
+  void TearDown() override { IoResult = 0; }
+  RecordingSink sink;
 };
 
 TEST_F(OutputStreamRequests, EachStatementIsOneRequestMadeWhenItEnds) {
-  OutputStream out(ends_[1]);
+  OutputStream out(sink);
   out << "Orthodox:" << kLineEnd;
   out.EndStatement();
+  EXPECT_EQ(sink.requests, std::vector<std::string>{"Orthodox:\r\n"}) << "handed over when the statement ends";
   out << Decimal(5, 2) << " of "
       << "May" << kLineEnd;
+  EXPECT_EQ(sink.requests.size(), 1U) << "and not before";
   out.EndStatement();
   out.EndStatement();  // an empty statement asks for nothing
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"Orthodox:\r\n", " 5 of May\r\n"}));
+  EXPECT_EQ(sink.requests, (std::vector<std::string>{"Orthodox:\r\n", " 5 of May\r\n"}));
   EXPECT_EQ(IoResult, 0);
 }
 
 TEST_F(OutputStreamRequests, AStatementLongerThanTheBufferGoesAFullBufferAtATime) {
-  OutputStream out(ends_[1]);
+  OutputStream out(sink);
   out << std::string(200, 'a') << std::string(100, 'b');
   out.EndStatement();
-  EXPECT_EQ(Requests(), (std::vector<std::string>{std::string(200, 'a') + std::string(56, 'b'), std::string(44, 'b')}));
+  EXPECT_EQ(sink.requests,
+            (std::vector<std::string>{std::string(200, 'a') + std::string(56, 'b'), std::string(44, 'b')}));
 }
 
-TEST_F(OutputStreamRequests, ARequestThatFailsSets101) {
-  std::signal(SIGPIPE, SIG_IGN);
-  ::close(std::exchange(ends_[0], -1));  // the reader has gone
-  OutputStream out(ends_[1]);
-  out << "lost" << kLineEnd;
-  out.EndStatement();
-  EXPECT_EQ(IoResult, kFailedWrite);
+// A full disk takes part of a request, a closed pipe none of it: either way
+// the statement has failed, and its remaining bytes are dropped.
+TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
+  for (const std::size_t takes : {0U, 5U}) {
+    IoResult = 0;
+    sink.takes = takes;
+    sink.requests.clear();
+    OutputStream out(sink);
+    out << std::string(300, 'x');
+    out.EndStatement();
+    EXPECT_EQ(IoResult, kFailedWrite) << "takes " << takes;
+    EXPECT_EQ(sink.requests.size(), 1U) << "nothing more is offered after the failure";
+  }
 }
 
 TEST_F(OutputStreamRequests, WhileACodeIsSetNothingIsRequested) {
   IoResult = kNotANumber;
-  OutputStream out(ends_[1]);
+  OutputStream out(sink);
   out << "not written" << kLineEnd << std::string(300, 'x');
   out.EndStatement();
-  EXPECT_EQ(Requests(), std::vector<std::string>{});
+  EXPECT_EQ(sink.requests, std::vector<std::string>{});
   EXPECT_EQ(IoResult, kNotANumber) << "only the check clears it";
 }
 

@@ -1,0 +1,46 @@
+// Everything the program asks of the operating system, and nothing more:
+// the two standard streams, the end of the process, and where an address's
+// image was loaded.  One file per platform family implements it, chosen by
+// the build (system_posix.cpp, system_windows.cpp); no other source file
+// includes an operating system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "dialogue/runtime_error.h"
+
+namespace feastdates::system {
+
+// Sets up the standard streams for the dialogue, before its first request:
+// bytes pass both ways untranslated, and a write the system cannot carry out
+// comes back as a failed write instead of ending the program (a closed pipe,
+// a file at its size limit, a medium that has gone).
+void PrepareStandardStreams();
+
+// What one read request delivered: `count` bytes, or none and the failure's
+// code.  A delivery of no bytes without a code is end of input.
+struct Delivery {
+  std::size_t count = 0;
+  ErrorNumber failure = 0;
+};
+
+// One read request on standard input for up to into.size() bytes.  A failed
+// request delivers nothing and the system's code for the failure; what the
+// platform calls the end of its input (a closed pipe's writer, a Ctrl-Z line
+// on a console) delivers nothing without a code.
+Delivery ReadStandardInput(std::span<char> into);
+
+// One write request on standard output; whether the system took every byte.
+bool WriteStandardOutput(std::span<const char> bytes);
+
+// Ends the process at once with `status`: no exit handler runs, nothing is
+// flushed.
+[[noreturn]] void EndProcess(int status);
+
+// The load address of the executable or library whose image holds
+// `address`, or 0 when the system cannot tell.
+std::uintptr_t ImageBase(const void* address);
+
+}  // namespace feastdates::system

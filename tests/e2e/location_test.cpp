@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,11 +28,30 @@ struct SourceLine {
   std::string text;
 };
 
+// The address that addr2line takes for a location.  An ELF program's
+// locations are offsets from its load address, which addr2line takes as they
+// are; a PE image's addresses start at the image base its header names.
+std::string AddressOf(const std::string& location) {
+#if defined(FEASTDATES_IMAGE_PE)
+  static const std::uint64_t image_base = [] {
+    const std::string header = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
+    std::smatch base;
+    EXPECT_TRUE(std::regex_search(header, base, std::regex(R"(ImageBase\s+([0-9a-fA-F]+))"))) << header;
+    return std::stoull(base[1].str(), nullptr, 16);
+  }();
+  std::ostringstream address;
+  address << std::hex << "0x" << image_base + std::stoull(location, nullptr, 16);
+  return address.str();
+#else
+  return "0x" + location;
+#endif
+}
+
 // addr2line's answer for a location of the program: the innermost line, or
 // with the inlined-by chain, every line of it.
 std::vector<SourceLine> Resolve(const std::string& location, bool chain) {
-  const std::string answer =
-      Capture(std::string("addr2line ") + (chain ? "-i " : "") + "-e '" + FEASTDATES_PROGRAM + "' 0x" + location);
+  const std::string answer = Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' " + (chain ? "-i " : "") + "-e '" +
+                                     FEASTDATES_PROGRAM + "' " + AddressOf(location));
   std::vector<SourceLine> lines;
   static const std::regex kLine(R"(([^\n:]+):([0-9]+)[^\n]*\n)");
   for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
@@ -191,7 +212,11 @@ class PipeSession {
       ::dup2(to_program[0], 0);
       ::dup2(from_program[1], 1);
       for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(fd);
-      ::execl(FEASTDATES_PROGRAM, FEASTDATES_PROGRAM, static_cast<char*>(nullptr));
+      const std::vector<std::string> command = ProgramCommand();
+      std::vector<char*> argv;
+      for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      ::execvp(argv.front(), argv.data());
       ::_exit(127);
     }
     ::close(to_program[0]);
@@ -252,6 +277,17 @@ TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
   session.Type("0\n");
   session.CloseInput();
   EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+// A writer that goes away is the end of the input: before a year, 106.
+TEST(SystemRequests, APipeWhoseWriterHasClosedIsEndOfInput) {
+  PipeSession session;
+  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
+  session.Type("2000\n");
+  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  session.CloseInput();
+  EXPECT_TRUE(MatchesByForm(session.ReadUntil("\r\n\r\n"), ErrorReport(106)));
+  EXPECT_EQ(session.ExitStatus(), 106);
 }
 
 // A reader that goes away mid-dialogue: what it read stays read, and the

@@ -11,14 +11,6 @@
 namespace feastdates::testing {
 namespace {
 
-bool Unsanitized() {
-#if defined(FEASTDATES_SANITIZED)
-  return false;  // the sanitizer runtime brings its own allocator and libraries
-#else
-  return true;
-#endif
-}
-
 std::string HeapUsage(int years) {
   const std::string input = ::testing::TempDir() + "feastdates_years";
   {
@@ -34,26 +26,36 @@ std::string HeapUsage(int years) {
 }
 
 TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
-  if (!Unsanitized() || Capture("command -v valgrind").empty()) GTEST_SKIP() << "needs valgrind, unsanitized";
+  if (Capture("command -v valgrind").empty()) GTEST_SKIP() << "needs valgrind";
   EXPECT_EQ(HeapUsage(1), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
   EXPECT_EQ(HeapUsage(1000), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
 }
 
+// The libraries the program loads, as its image names them.
+std::string Libraries() {
+  const std::string headers = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
+  std::string libraries;
+  static const std::regex kLibrary(R"((?:NEEDED|DLL Name:)\s+(\S+))");
+  for (auto it = std::sregex_iterator(headers.begin(), headers.end(), kLibrary); it != std::sregex_iterator(); ++it)
+    libraries += (*it)[1].str() + " ";
+  return libraries;
+}
+
 TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
-  if (!Unsanitized()) GTEST_SKIP() << "the sanitizer runtime is a library of its own";
-  const std::string dynamic = Capture("readelf -d '" FEASTDATES_PROGRAM "'");
-  std::string needed;
-  static const std::regex kNeeded(R"(\(NEEDED\)[^\[]*\[([^\]]+)\])");
-  for (auto it = std::sregex_iterator(dynamic.begin(), dynamic.end(), kNeeded); it != std::sregex_iterator(); ++it) {
-    needed += (*it)[1].str() + " ";
-  }
-  EXPECT_EQ(needed, "libc.so.6 ");
-  // One entry: the start files' frame_dummy.  A stream object or any other
-  // static constructor would add its own.
-  const std::string sections = Capture("readelf -W -S '" FEASTDATES_PROGRAM "'");
-  std::smatch init;
-  ASSERT_TRUE(std::regex_search(sections, init, std::regex(R"(\.init_array\s+INIT_ARRAY\s+\S+\s+\S+\s+(\S+))")));
-  EXPECT_EQ(init[1].str(), "000008");
+#if defined(FEASTDATES_IMAGE_PE)
+  // The system's own DLLs only: nothing of the toolchain's (libstdc++,
+  // libgcc, winpthread) that a user would have to install beside it.
+  EXPECT_EQ(Libraries(), "KERNEL32.dll msvcrt.dll ");
+#elif defined(FEASTDATES_IMAGE_ELF_STATIC)
+  EXPECT_EQ(Libraries(), "") << "linked statically";
+#else
+  EXPECT_EQ(Libraries(), "libc.so.6 ");
+#endif
+  // Each translation unit that needs code run before main gets a function
+  // _GLOBAL__sub_I_<file> (a stream object, any other static constructor).
+  const std::string symbols = Capture(std::string("'") + FEASTDATES_NM + "' '" + FEASTDATES_PROGRAM + "'");
+  ASSERT_NE(symbols, "");
+  EXPECT_EQ(symbols.find("_GLOBAL__sub_I"), std::string::npos);
 }
 
 }  // namespace

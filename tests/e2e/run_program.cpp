@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace feastdates::testing {
 namespace {
@@ -90,13 +92,14 @@ Outcome RunFeastdates(const Run& run) {
       argv.push_back(const_cast<char*>(kStrace));
       for (const auto& o : run.strace_options) argv.push_back(const_cast<char*>(o.c_str()));
     }
-    argv.push_back(const_cast<char*>(FEASTDATES_PROGRAM));
+    const std::vector<std::string> command = ProgramCommand();
+    for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     for (const auto& a : run.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const auto& e : run.environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    ::execve(argv.front(), argv.data(), envp.data());
+    ::execvpe(argv.front(), argv.data(), envp.data());
     ::_exit(127);
   }
   if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
@@ -109,13 +112,28 @@ Outcome RunFeastdates(const Run& run) {
   return outcome;
 }
 
+std::vector<std::string> ProgramCommand() {
+  std::vector<std::string> command;
+  const std::string_view emulator = FEASTDATES_EMULATOR;  // words joined by '|'
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find('|', start), emulator.size());
+    command.emplace_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+  command.emplace_back(FEASTDATES_PROGRAM);
+  return command;
+}
+
+bool Emulated() { return ProgramCommand().size() > 1; }
+
 bool HaveStrace() {
 #if defined(FEASTDATES_SANITIZED)
   // The sanitizer runtime makes write requests of its own and cannot end
   // under ptrace: what strace would count is not the program's alone.
   return false;
 #else
-  return ::access(kStrace, X_OK) == 0;
+  // Behind an emulator strace would see the emulator's requests.
+  return !Emulated() && ::access(kStrace, X_OK) == 0;
 #endif
 }
 

@@ -36,6 +36,13 @@ struct Run {
 inline constexpr const char* kStrace = "/usr/bin/strace";
 bool HaveStrace();
 
+// The command that starts the program: the emulator's words, if the program
+// is for another machine, then the program itself.
+std::vector<std::string> ProgramCommand();
+
+// Whether the program runs behind an emulator (qemu-user, wine).
+bool Emulated();
+
 struct Outcome {
   std::string output;  // what reached standard output
   std::string errors;  // what reached standard error

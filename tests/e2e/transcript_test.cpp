@@ -22,6 +22,8 @@ void PrintTo(const Transcript& t, std::ostream* os) { *os << t.name; }
 
 class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 
+std::string NameOf(const ::testing::TestParamInfo<Transcript>& info) { return info.param.name; }
+
 TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   const Outcome outcome = RunFeastdates({.input = GetParam().input});
   EXPECT_TRUE(MatchesByForm(outcome.output, GetParam().output)) << "got:\n"
@@ -57,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Transcript{"AprilDayAprilDoesNotHave", "67\n0\n",
                                  kPrompt + Reports(" 2 of May", "17 of April", "31 of April") + kPrompt, 0},
                       Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n",
-                                 kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0}));
+                                 kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0},
+                      // A Ctrl-Z byte is a byte like any other, on every system.
+                      Transcript{"CtrlZAfterTheYear", "2000 \x1a\n0\n", kPrompt + k2000 + kPrompt, 0},
+                      Transcript{"CrLfAndLoneCr", "2000\r\n-1\r0\r\n", kPrompt + k2000 + kPrompt + kPrompt, 0}),
+    NameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, TranscriptTest,
@@ -79,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                    215},
         Transcript{"LargestYear", "$7FFFFFFF\n",
                    kPrompt + "\r\nOrthodox:\r\n27 of April\r\n\r\nCatholic:\r\n14 of April\r\n\r\n" + ErrorReport(215),
-                   215}));
+                   215},
+        Transcript{"CtrlZAloneIsNotANumber", "\x1a\n0\n", kPrompt + ErrorReport(106), 106}),
+    NameOf);
 
 // A read that fails counts as end of input; before any number, 106 stands
 // in for the system's code.

@@ -90,7 +90,9 @@ TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
     sink.takes = takes;
     sink.requests.clear();
     OutputStream out(sink);
-    out << std::string(300, 'x');
+    out << "Orthodox:" << kLineEnd;
+    out.EndStatement();
+    out << "Catholic:" << kLineEnd;
     out.EndStatement();
     EXPECT_EQ(IoResult, kFailedWrite) << "takes " << takes;
     EXPECT_EQ(sink.requests.size(), 1U) << "nothing more is offered after the failure";

@@ -61,6 +61,7 @@ struct Script {
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
+std::string NameOf(const testing::TestParamInfo<Script>& info) { return info.param.name; }
 
 class ReadYearTest : public testing::TestWithParam<Script> {
  protected:
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"HexAndBinary", {"$7cf\n%11111001111\n-$7CF\n"}, {{1999, 0}, {1999, 0}, {-1999, 0}}, 1},
         Script{"CutAfter255Bytes", {k254Zeros + "19", "99\n", "7\n"}, {{1, 0}, {7, 0}}, 3},
         Script{
-            "CutAcrossDeliveries", {std::string(200, '0'), std::string(55, '0') + "7\n", "8\n"}, {{0, 0}, {8, 0}}, 3}));
+            "CutAcrossDeliveries", {std::string(200, '0'), std::string(55, '0') + "7\n", "8\n"}, {{0, 0}, {8, 0}}, 3}),
+    NameOf);
 
 INSTANTIATE_TEST_SUITE_P(SeveralLinesInOneDelivery, ReadYearTest,
                          testing::Values(Script{"ThreeLines", {"5\n-3\n0\n"}, {{5, 0}, {-3, 0}, {0, 0}}, 1},
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(SeveralLinesInOneDelivery, ReadYearTest,
                                          Script{"CrAfterLfIsASeparator", {"1999\n\r5\n"}, {{1999, 0}, {5, 0}}, 1},
                                          Script{
                                              "CrLfSplitAcrossDeliveries", {"1999\r", "\n5\n"}, {{1999, 0}, {5, 0}}, 2},
-                                         Script{"CrThenOtherByteStays", {"1999\r", "5\n"}, {{1999, 0}, {5, 0}}, 2}));
+                                         Script{"CrThenOtherByteStays", {"1999\r", "5\n"}, {{1999, 0}, {5, 0}}, 2}),
+                         NameOf);
 
 INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadYearTest,
                          testing::Values(Script{"BeforeAnything", {}, {{0, kNotANumber}}, 1},
@@ -110,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadYearTest,
                                          // The token stands; the line-end skip asks once more and meets the end too.
                                          Script{"RightAfterTheNumber", {"1999"}, {{1999, 0}, {0, kNotANumber}}, 4},
                                          Script{"AfterCr", {"1999\r"}, {{1999, 0}, {0, kNotANumber}}, 3},
-                                         Script{"AfterTheLineEnd", {"1999\n"}, {{1999, 0}, {0, kNotANumber}}, 2}));
+                                         Script{"AfterTheLineEnd", {"1999\n"}, {{1999, 0}, {0, kNotANumber}}, 2}),
+                         NameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     FailedRead, ReadYearTest,
@@ -119,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Script{"AfterAValidToken", {"1999", "!5"}, {{1999, 5}}, 2},
                     Script{"AfterAnInvalidToken", {"19x", "!5"}, {{0, kNotANumber}}, 2},
                     // While the code is set no request is made, not even by the line-end skip.
-                    Script{"AfterTheNumberInTheSkip", {"1999 ", "!9", "5\n"}, {{1999, 9}, {5, 0}}, 3}));
+                    Script{"AfterTheNumberInTheSkip", {"1999 ", "!9", "5\n"}, {{1999, 9}, {5, 0}}, 3}),
+    NameOf);
 
 // The values read depend on the bytes, not on how they arrive.
 TEST(ReadYearDeliveries, AnySplitGivesTheSameYears) {

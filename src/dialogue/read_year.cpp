@@ -18,8 +18,15 @@ constexpr bool IsSeparator(char byte) { return byte == '\t' || byte == kLf || by
 }  // namespace
 
 std::int32_t ScanNumber(InputStream& in) {
-  // `more` remembers end of input: once a request has delivered nothing, the
-  // scan asks no more, so a terminal's end of input is typed once.
+  // `more` remembers end of input within the scan: once a request has
+  // delivered nothing, the scan asks no more.  The line-end skip after it
+  // makes a request of its own, though, when the buffer is empty.  So on a
+  // terminal a year typed with Ctrl-D instead of Enter takes three Ctrl-D in
+  // all: the first delivers the digits without a line end, the second makes
+  // the scan's next request deliver nothing (the end of the token), the third
+  // answers the line-end skip.  A Ctrl-D on an empty line takes one: the
+  // empty token sets the I/O result code, and while it is set nothing more is
+  // requested.
   bool more = in.Available();
   while (more && IsSeparator(in.Peek())) {
     in.Consume();

@@ -1,23 +1,60 @@
 #include "feasts/passover.h"
 
+#include <cfloat>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "dialogue/trapping_int.h"
+#include "feasts/passover_rule.h"
 
 namespace feastdates {
 
-// Gauss's real arithmetic is done in x87 extended precision, each step rounded
-// to a 64-bit mantissa; its two stored results are doubles.  Evaluated so,
-// the formula gives the same days as exact decimal arithmetic for every year
-// up to the overflow.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Passover needs long double to be the x87 extended format (64-bit mantissa)");
-static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
-              "Passover stores KSI and M2 as IEEE 754 binary64");
+// Never defined, and not constexpr: a decimal that Nearest could not divide
+// exactly reaches this call, and so fails to compile.
+void TheDecimalMustBeExactInItsRealType();
 
-FeastDate Passover(std::int32_t year) {
+namespace {
+
+// The value of Real nearest to a decimal text such as "32.0440933": its
+// digits and its power of ten are integers that Real holds exactly, and IEEE
+// division rounds their quotient correctly.  A literal would be rounded to
+// its suffix's type, and a long double literal rounded again to double is not
+// always the double nearest to the text.  (A compiler that divides doubles in
+// extended precision, FLT_EVAL_METHOD 2, rounds twice all the same; for the
+// six decimals of this rule that still gives the nearest doubles.)
+template <typename Real>
+consteval Real Nearest(std::string_view decimal) {
+  std::int64_t digits = 0;
+  std::int64_t scale = 1;
+  bool fraction = false;
+  for (const char c : decimal) {
+    if (c == '.') {
+      fraction = true;
+      continue;
+    }
+    digits = digits * 10 + (c - '0');
+    if (fraction) scale = scale * 10;
+  }
+  constexpr std::int64_t kExactInEveryForm = std::int64_t{1} << std::numeric_limits<double>::digits;
+  if (digits >= kExactInEveryForm || scale >= kExactInEveryForm) TheDecimalMustBeExactInItsRealType();
+  return static_cast<Real>(digits) / static_cast<Real>(scale);
+}
+
+static_assert(std::numeric_limits<PassoverReal>::round_style == std::round_to_nearest,
+              "each real step of Passover is rounded to nearest");
+
+}  // namespace
+
+// Every real operation below is rounded on its own: the build turns off the
+// contraction of a multiplication and an addition into one fused operation
+// (see feastdates_exact_real).  On i686 (FLT_EVAL_METHOD 2) the binary64 form
+// is computed on the x87 in extended precision and rounded to binary64 only
+// where stored; the calculator uses long double there anyway.
+template <typename Real>
+PassoverOutcome PassoverIn(std::int32_t year) {
   const Int32 Y = year;
-  const Int32 A1 = Y + 3760;  // the Hebrew year whose spring holds the feast
+  const Int32 A1 = Y + 3760;  // [3761, 178956969] the Hebrew year whose spring holds the feast
   // One operation a line: each can overflow, and its error location should
   // name it alone.  Past them A1 is at most 178956969, and no later
   // operation can overflow.
@@ -27,30 +64,39 @@ FeastDate Passover(std::int32_t year) {
   // clang-format on
   const Int32 B = A1 % 4;  // [0, 3]
 
-  // M + m of the formula: a Julian day of March with its fraction.
-  long double t = 1.5542418L * A.value();
-  t = t + 32.0440933L;
-  t = t + 0.25L * B.value();
-  t = t - 0.00317779L * A1.value();
-  const double KSI = static_cast<double>(t);
-  const std::int32_t M1 = static_cast<std::int32_t>(KSI);                     // truncated toward zero
-  const double M2 = static_cast<double>(static_cast<long double>(KSI) - M1);  // the fraction, signed as KSI
+  // M + m of the formula: a Julian day of March with its fraction.  The
+  // integers enter exactly.
+  Real t = Nearest<Real>("1.5542418") * static_cast<Real>(A.value());
+  t = t + Nearest<Real>("32.0440933");
+  t = t + Nearest<Real>("0.25") * static_cast<Real>(B.value());
+  t = t - Nearest<Real>("0.00317779") * static_cast<Real>(A1.value());
+  const double KSI = static_cast<double>(t);               // [-568655.45, 48.61]
+  const std::int32_t M1 = static_cast<std::int32_t>(KSI);  // [-568655, 48] truncated toward zero
+  // (-1, 1) the fraction, signed as KSI
+  const double M2 = static_cast<double>(static_cast<Real>(KSI) - static_cast<Real>(M1));
 
   const Int32 C = (3 * A1 + M1 + 5 * B + 5) % 7;  // [0, 6] weekday of day M1
   // Passover never begins on a Monday, Wednesday or Friday (the postponement
   // rules); the fraction decides the two remaining cases.
-  Int32 DATE = M1;
+  Int32 DATE = M1;  // [-568655, 49] the Julian day of March
   if (C == 2 || C == 4 || C == 6) {
     DATE = DATE + 1;
-  } else if (C == 1 && A > 6 && static_cast<long double>(M2) >= 0.63287037L) {
+  } else if (C == 1 && A > 6 && static_cast<Real>(M2) >= Nearest<Real>("0.63287037")) {
     DATE = DATE + 2;
-  } else if (C == 0 && A > 11 && static_cast<long double>(M2) >= 0.89772376L) {
+  } else if (C == 0 && A > 11 && static_cast<Real>(M2) >= Nearest<Real>("0.89772376")) {
     DATE = DATE + 1;
   }
 
-  DATE = DATE + 13;  // Julian to Gregorian, fixed for every year
-  if (DATE > 31) return {(DATE - 31).value(), kApril};
-  return {DATE.value(), kMarch};
+  DATE = DATE + 13;  // [-568642, 62] Julian to Gregorian, fixed for every year
+  if (DATE > 31) return {M1, {(DATE - 31).value(), kApril}};
+  return {M1, {DATE.value(), kMarch}};
 }
+
+template PassoverOutcome PassoverIn<double>(std::int32_t Y);
+#if LDBL_MANT_DIG == 64
+template PassoverOutcome PassoverIn<long double>(std::int32_t Y);
+#endif
+
+FeastDate Passover(std::int32_t year) { return PassoverIn<PassoverReal>(year).date; }
 
 }  // namespace feastdates

@@ -99,7 +99,7 @@ Outcome RunFeastdates(const Run& run) {
     std::vector<char*> envp;
     for (const auto& e : run.environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    ::execvpe(argv.front(), argv.data(), envp.data());
+    ::execve(argv.front(), argv.data(), envp.data());
     ::_exit(127);
   }
   if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
@@ -132,8 +132,14 @@ bool HaveStrace() {
   // under ptrace: what strace would count is not the program's alone.
   return false;
 #else
-  // Behind an emulator strace would see the emulator's requests.
-  return !Emulated() && ::access(kStrace, X_OK) == 0;
+#if defined(FEASTDATES_IMAGE_PE)
+  // Wine makes a Windows program's requests through its own threads and
+  // descriptors, among its own.  qemu-user, by contrast, makes each of the
+  // guest's requests as one of its own, with the same descriptors.
+  return false;
+#else
+  return ::access(kStrace, X_OK) == 0;
+#endif
 #endif
 }
 

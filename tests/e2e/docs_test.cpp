@@ -1,0 +1,394 @@
+// What README.md and the man page quote of the program: the sample dialogue
+// and reports, the error report and the source line addr2line makes of it,
+// the dates the prose names, the input figures, the version.  Each figure is
+// read out of the text and checked against the built program, so that a
+// change that moves one fails here until the text follows it.
+//
+// The error report's locations are those of one build, the one the README
+// documents (the release preset, clang); the other builds leave these tests
+// out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run_program.h"
+#include "transcript.h"
+
+namespace feastdates::testing {
+namespace {
+
+std::string ReadSource(const std::string& file) {
+  std::ifstream in(std::string(FEASTDATES_SOURCE_DIR) + "/" + file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The man page as its reader sees the words: the font macros' arguments
+// joined as they are set (the alternating ones without a space), the minus
+// sign and the quotes resolved.  Other requests (.nf, .fi, .SH, ...) stay.
+std::string Unroff(const std::string& roff) {
+  static const std::regex kFontMacro(R"(\.(B|I|BR|RB|IR|RI|BI|IB) (.*))");
+  static const std::regex kArgument(R"re("([^"]*)"|(\S+))re");
+  std::istringstream lines(roff);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch macro;
+    if (std::regex_match(line, macro, kFontMacro)) {
+      const std::string arguments = macro[2].str();
+      const std::string between = macro[1].length() == 1 ? " " : "";
+      std::string joined;
+      for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), kArgument); it != std::sregex_iterator();
+           ++it)
+        joined += (joined.empty() ? "" : between) + ((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+      line = joined;
+    }
+    text += line + "\n";
+  }
+  ReplaceAll(text, "\\-", "-");
+  ReplaceAll(text, "\\(lq", "\"");
+  ReplaceAll(text, "\\(rq", "\"");
+  text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
+  return text;
+}
+
+struct Document {
+  std::string name;                          // its file in the source tree
+  std::string text;                          // as a reader sees it
+  std::string verbatim_start, verbatim_end;  // around text that is shown as it is
+
+  // The text shown as it is that comes next from `from` on ("" if none).
+  std::string VerbatimAfter(std::size_t from) const {
+    const std::size_t start = text.find(verbatim_start, from);
+    if (start == std::string::npos) return "";
+    const std::size_t content = start + verbatim_start.size();
+    const std::size_t end = text.find(verbatim_end, content);
+    return end == std::string::npos ? "" : text.substr(content, end - content);
+  }
+
+  // The running text: what is shown as it is blanked out, positions kept.
+  std::string Prose() const {
+    std::string prose = text;
+    for (std::size_t start = prose.find(verbatim_start); start != std::string::npos;
+         start = prose.find(verbatim_start, start)) {
+      const std::size_t end = prose.find(verbatim_end, start + verbatim_start.size());
+      const std::size_t stop = end == std::string::npos ? prose.size() : end + verbatim_end.size();
+      for (std::size_t i = start; i < stop; ++i)
+        if (prose[i] != '\n') prose[i] = ' ';
+      start = stop;
+    }
+    return prose;
+  }
+};
+
+const Document& Readme() {
+  static const Document readme{"README.md", ReadSource("README.md"), "```\n", "```"};
+  return readme;
+}
+
+const Document& ManPage() {
+  static const Document man{"doc/feastdates.1", Unroff(ReadSource("doc/feastdates.1")), ".nf\n", ".fi"};
+  return man;
+}
+
+// The first place in `text` that `pattern` matches; a failure says which
+// document no longer says it.
+::testing::AssertionResult Find(const Document& doc, const std::string& text, const std::string& pattern,
+                                std::smatch& match) {
+  if (std::regex_search(text, match, std::regex(pattern, std::regex::icase))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << doc.name << " says nothing that matches " << pattern;
+}
+
+// A verbatim block as the program writes it: each line ended by CR LF.
+std::string WithCrLf(const std::string& block) {
+  std::string lines = block;
+  ReplaceAll(lines, "\n", "\r\n");
+  return lines;
+}
+
+// The date line under a report's heading in the program's output ("" if none).
+std::string DateLine(const std::string& output, const std::string& heading) {
+  const std::size_t at = output.find(heading + ":\r\n");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + heading.size() + 3;
+  return output.substr(start, output.find("\r\n", start) - start);
+}
+
+// A date line without the blanks that pad its day to two columns.
+std::string Unpadded(const std::string& line) {
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
+// Whether a year written as `token` is read: anything but 106.
+bool Accepted(const std::string& token) { return RunFeastdates({.input = token + "\n0\n"}).exit_status != 106; }
+
+// Everything the program writes for one year, ending with the year 0.
+std::string Answer(const std::string& token) { return RunFeastdates({.input = token + "\n0\n"}).output; }
+
+class Docs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if !defined(FEASTDATES_DOCUMENTED_BUILD)
+    GTEST_SKIP() << "the README's and the man page's figures are those of the release build";
+#endif
+  }
+};
+
+using DocumentOf = const Document& (*)();
+
+void PrintTo(DocumentOf doc, std::ostream* os) { *os << doc().name; }
+
+// The figures that both documents give.
+class DocumentTest : public Docs, public ::testing::WithParamInterface<DocumentOf> {
+ protected:
+  const Document& Doc() const { return GetParam()(); }
+};
+
+// The dialogue at the top of the README as a terminal shows it: a prompt with
+// the year typed after it and the line end the terminal echoes, then the
+// program's lines, each of which the program ends with CR LF.
+TEST_F(Docs, TheReadmesSampleDialogueIsWhatTheProgramWrites) {
+  const std::string block = Readme().VerbatimAfter(0);
+  static const std::regex kTypedLine(R"((.*= )(\S+))");
+  std::string input, expected;
+  std::istringstream lines(block);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch typed;
+    if (std::regex_match(line, typed, kTypedLine)) {
+      expected += typed[1].str();
+      input += typed[2].str() + "\n";
+    } else {
+      expected += line + "\r\n";
+    }
+  }
+  ASSERT_NE(input, "") << "no year is typed in the README's first block:\n" << block;
+  const Outcome outcome = RunFeastdates({.input = input});
+  EXPECT_EQ(outcome.output, expected) << "got:\n" << Visible(outcome.output) << "\nthe README:\n" << Visible(expected);
+  EXPECT_EQ(outcome.exit_status, 0);
+}
+
+// The man page's prompt and its sample reports, after the empty line that
+// its text says comes first.
+TEST_F(Docs, TheManPagesPromptAndSampleReportsAreWhatTheProgramWrites) {
+  const Document& man = ManPage();
+  std::smatch prompt, year;
+  ASSERT_TRUE(Find(man, man.text, R"re(prompts\s+"([^"]*)")re", prompt));
+  ASSERT_TRUE(Find(man, man.text, "three reports[^:]*; for ([0-9]+):\n", year));
+  const std::string reports = man.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
+  const std::string expected = prompt[1].str() + "\r\n" + WithCrLf(reports) + prompt[1].str();
+  const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n0\n"});
+  EXPECT_EQ(outcome.output, expected) << "got:\n"
+                                      << Visible(outcome.output) << "\nthe man page:\n"
+                                      << Visible(expected);
+}
+
+TEST_F(Docs, TheVersionIsTheProjects) {
+  std::smatch header, package;
+  ASSERT_TRUE(Find(ManPage(), ManPage().text, R"re(^\.TH FEASTDATES 1 \S+ "feastdates ([^"]+)")re", header));
+  EXPECT_EQ(header[1].str(), FEASTDATES_VERSION) << "the man page's header";
+  ASSERT_TRUE(Find(Readme(), Readme().text, R"(feastdates_([^_\s]+)_([^_\s]+)\.deb)", package));
+  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package the README's cpack makes";
+  const std::string architecture = Capture("dpkg --print-architecture 2>/dev/null");
+  if (!architecture.empty()) {
+    EXPECT_EQ(package[2].str() + "\n", architecture) << "the package's architecture";
+  }
+}
+
+// The sample error report, for the year the text names, and the addr2line
+// command that resolves its location: the location is the program's, the
+// command names the program as built, and where the text gives addr2line's
+// answer ("..." standing for the source tree), that is the answer.
+TEST_P(DocumentTest, TheSampleErrorReportAndItsSourceLineAreTheBuilds) {
+  std::smatch year, command;
+  ASSERT_TRUE(Find(Doc(), Doc().text, "for the year ([0-9]+):\n", year));
+  const std::string report = Doc().VerbatimAfter(static_cast<std::size_t>(year.position(0)));
+  const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n"});
+  const std::size_t printed = outcome.output.find("Runtime error");
+  ASSERT_NE(printed, std::string::npos) << Visible(outcome.output);
+  EXPECT_EQ(outcome.output.substr(printed), WithCrLf(report)) << "got:\n"
+                                                              << Visible(outcome.output.substr(printed)) << "\n"
+                                                              << Doc().name << ":\n"
+                                                              << Visible(WithCrLf(report));
+  std::smatch number;
+  ASSERT_TRUE(std::regex_search(report, number, std::regex("^Runtime error ([0-9]+) at 0x([0-9A-F]+)\n")));
+  EXPECT_EQ(outcome.exit_status, std::stoi(number[1].str()));
+
+  ASSERT_TRUE(Find(Doc(), Doc().text, R"(addr2line -e (\S+) 0x([0-9A-F]+)(?:\n[ \t]*(\S+:[0-9]+))?)", command));
+  EXPECT_EQ(command[2].str(), number[2].str()) << "addr2line is given the report's first location";
+  EXPECT_TRUE(std::string(FEASTDATES_PROGRAM).ends_with("/" + command[1].str()))
+      << "addr2line is given " << command[1].str() << ", the program is " << FEASTDATES_PROGRAM;
+  if (command[3].matched) {
+    const std::string answer =
+        Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -e '" + FEASTDATES_PROGRAM + "' 0x" + command[2].str());
+    std::string stated = command[3].str();
+    ReplaceAll(stated, "...", FEASTDATES_SOURCE_DIR);
+    EXPECT_EQ(answer.substr(0, answer.find_first_of(" \n")), stated);
+  }
+}
+
+// Every date the prose names is tied to a year, in one of two forms, "D of
+// Month for Y" or "Y (falls) on D (of) Month", and belongs to the feast last
+// named before it; each is what the program writes for that year.
+TEST_P(DocumentTest, EveryDateInTheProseIsTheProgramsForItsYear) {
+  const std::string prose = Doc().Prose();
+  struct Form {
+    std::regex pattern;
+    std::size_t year, day, month;  // their groups
+  };
+  const std::vector<Form> forms = {
+      {std::regex(R"(`?\s?(-?[0-9]+) of (March|April|May)`?\s+for\s+([0-9]+))"), 3, 1, 2},
+      {std::regex(R"(([0-9]+)\s+(?:falls?\s+)?on\s+(-?[0-9]+)\s+(?:of\s+)?(March|April|May))"), 1, 2, 3},
+  };
+  const std::vector<std::pair<std::regex, std::string>> feasts = {
+      {std::regex("Orthodox"), "Orthodox"},
+      {std::regex("Western|Catholic"), "Catholic"},
+      {std::regex("Passover|Jewish"), "Jewish"},
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> claimed;  // the spans of the claims
+  for (const Form& form : forms) {
+    for (auto it = std::sregex_iterator(prose.begin(), prose.end(), form.pattern); it != std::sregex_iterator(); ++it) {
+      const std::smatch& claim = *it;
+      const auto at = static_cast<std::size_t>(claim.position(0));
+      claimed.emplace_back(at, at + static_cast<std::size_t>(claim.length(0)));
+      std::string feast;
+      std::size_t named = 0;
+      for (const auto& [name, heading] : feasts) {
+        for (auto n = std::sregex_iterator(prose.begin(), prose.begin() + static_cast<std::ptrdiff_t>(at), name);
+             n != std::sregex_iterator(); ++n) {
+          if (static_cast<std::size_t>(n->position(0)) >= named) {
+            named = static_cast<std::size_t>(n->position(0));
+            feast = heading;
+          }
+        }
+      }
+      SCOPED_TRACE(Doc().name + ": " + claim.str());
+      ASSERT_NE(feast, "") << "no feast named before the date";
+      EXPECT_EQ(Unpadded(DateLine(Answer(claim[form.year].str()), feast)),
+                claim[form.day].str() + " of " + claim[form.month].str());
+    }
+  }
+  static const std::regex kDate(R"((-?[0-9]+)\s+(?:of\s+)?(March|April|May))");
+  for (auto it = std::sregex_iterator(prose.begin(), prose.end(), kDate); it != std::sregex_iterator(); ++it) {
+    const auto at = static_cast<std::size_t>(it->position(0));
+    bool tied = false;
+    for (const auto& [start, end] : claimed) tied = tied || (start <= at && at < end);
+    EXPECT_TRUE(tied) << Doc().name << " names a date that this test cannot tie to a year: " << it->str();
+  }
+}
+
+// The Passover day of each year from 1 on.  The formula's value falls by
+// 0.00317779 a year and stays below 60.8 - 0.00317779 * (Y + 3760); from the
+// year 20091 on that is below -15, and no rule adds more than 2 + 13 to its
+// integer part, so no year after those scanned here has a day above 0.
+const std::vector<int>& PassoverDays() {
+  static const std::vector<int> days = [] {
+    constexpr int kLastScanned = 30000;
+    std::string years;
+    for (int year = 1; year <= kLastScanned; ++year) years += std::to_string(year) + "\n";
+    const std::string output = RunFeastdates({.input = years + "0\n"}).output;
+    std::vector<int> found = {0};  // no year 0
+    for (std::size_t at = output.find("Jewish:\r\n"); at != std::string::npos; at = output.find("Jewish:\r\n", at + 1))
+      found.push_back(std::stoi(output.substr(at + 9, 8)));
+    EXPECT_EQ(found.size(), static_cast<std::size_t>(kLastScanned) + 1) << "a year without a Passover report";
+    return found;
+  }();
+  return days;
+}
+
+// Where Passover's day first falls below 1, and the year from which it
+// never rises above 0 again: both exact.
+TEST_P(DocumentTest, PassoversDaysBelowOneBeginWhereTheTextSays) {
+  const std::string prose = Doc().Prose();
+  std::smatch first, from;
+  ASSERT_TRUE(Find(Doc(), prose, R"(first day below 1 is\s+`?\s?(-?[0-9]+) of March`?\s+for\s+([0-9]+))", first));
+  ASSERT_TRUE(Find(Doc(), prose, R"(from\s+([0-9]+)\s+on,?\s+every\s+day\s+is\s+0\s+or\s+below)", from));
+  const std::vector<int>& days = PassoverDays();
+  ASSERT_GT(days.size(), 1U);
+  std::size_t first_below = 0, last_above = 0;
+  for (std::size_t year = 1; year < days.size(); ++year) {
+    if (days[year] < 1 && first_below == 0) first_below = year;
+    if (days[year] >= 1) last_above = year;
+  }
+  EXPECT_EQ(std::to_string(first_below), first[2].str());
+  EXPECT_EQ(std::to_string(days[first_below]), first[1].str());
+  EXPECT_EQ(std::to_string(last_above + 1), from[1].str());
+}
+
+// The year from which the Passover arithmetic overflows and the error it
+// stops with: the year before is answered in full; from the year on, up to
+// the largest, the Orthodox and Catholic reports are written, and then the
+// error report instead of the third.
+TEST_P(DocumentTest, TheOverflowBeginsWhereTheTextSays) {
+  const std::string prose = Doc().Prose();
+  std::smatch claim;
+  ASSERT_TRUE(
+      Find(Doc(), prose, R"(from\s+(?:the\s+year\s+)?([0-9]+),?\s+(?:on|upward)[^.]*?error\s+([0-9]+))", claim));
+  const std::int64_t from = std::stoll(claim[1].str());
+  const int error = std::stoi(claim[2].str());
+  const Outcome before = RunFeastdates({.input = std::to_string(from - 1) + "\n0\n"});
+  EXPECT_EQ(before.exit_status, 0) << Visible(before.output);
+  EXPECT_NE(DateLine(before.output, "Jewish"), "");
+  for (const std::int64_t year : {from, from + 1, std::int64_t{std::numeric_limits<std::int32_t>::max()}}) {
+    SCOPED_TRACE(year);
+    const Outcome outcome = RunFeastdates({.input = std::to_string(year) + "\n0\n"});
+    EXPECT_EQ(outcome.exit_status, error);
+    const std::string orthodox = DateLine(outcome.output, "Orthodox"), catholic = DateLine(outcome.output, "Catholic");
+    ASSERT_NE(orthodox, "") << Visible(outcome.output);
+    ASSERT_NE(catholic, "") << Visible(outcome.output);
+    const std::string written =
+        kPrompt + "\r\nOrthodox:\r\n" + orthodox + "\r\n\r\nCatholic:\r\n" + catholic + "\r\n\r\n";
+    EXPECT_TRUE(MatchesByForm(outcome.output, written + ErrorReport(error))) << Visible(outcome.output);
+  }
+}
+
+// The figures of the input syntax: the decimal range, the spellings the
+// text gives a value, and the byte after which a word is cut.
+TEST_P(DocumentTest, TheInputFiguresAreTheProgramsReading) {
+  const std::string prose = Doc().Prose();
+  std::smatch range, cut;
+  ASSERT_TRUE(Find(Doc(), prose, R"((-[0-9]{10}) to ([0-9]{10}))", range));
+  const std::int64_t lowest = std::stoll(range[1].str()), highest = std::stoll(range[2].str());
+  EXPECT_TRUE(Accepted(std::to_string(lowest)));
+  EXPECT_TRUE(Accepted(std::to_string(highest)));
+  EXPECT_FALSE(Accepted(std::to_string(lowest - 1)));
+  EXPECT_FALSE(Accepted(std::to_string(highest + 1)));
+
+  // A negative year shows nothing of its value, so a spelling said to be
+  // negative is checked negated: it and the value then name the same year.
+  static const std::regex kSpelling(R"(`?([-+]?)([$%][0-9A-Fa-f]+)`?\s+is\s+(-?)([0-9]+))");
+  bool spelled = false;
+  for (auto it = std::sregex_iterator(prose.begin(), prose.end(), kSpelling); it != std::sregex_iterator(); ++it) {
+    spelled = true;
+    const std::smatch& claim = *it;
+    const bool negative = claim[3].length() > 0;
+    const std::string sign = (claim[1].str() == "-") != negative ? "-" : "";
+    EXPECT_EQ(Answer(sign + claim[2].str()), Answer(claim[4].str())) << Doc().name << ": " << claim.str();
+  }
+  EXPECT_TRUE(spelled) << Doc().name << " gives no spelling's value";
+
+  ASSERT_TRUE(Find(Doc(), prose, R"(after its ([0-9]+)th byte)", cut));
+  const auto kept = static_cast<std::size_t>(std::stoul(cut[1].str()));
+  EXPECT_EQ(Answer(std::string(kept - 1, '0') + "1999"), Answer("1")) << "the word is cut after its 1";
+  EXPECT_EQ(Answer(std::string(kept, '0') + "7"), Answer("0")) << "the word is cut before the 7";
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, DocumentTest, ::testing::Values(&Readme, &ManPage),
+                         [](const ::testing::TestParamInfo<DocumentOf>& doc) {
+                           return doc.param == &Readme ? std::string("Readme") : std::string("ManPage");
+                         });
+
+}  // namespace
+}  // namespace feastdates::testing

@@ -39,8 +39,7 @@ void RunDialogue() {
 
   StandardInput standard_input;
   InputStream in(standard_input);
-  StandardOutput standard_output;
-  OutputStream out(standard_output);
+  OutputStream out;
 
   for (;;) {
     out << "Year (0 to quit) = ";

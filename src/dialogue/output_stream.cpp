@@ -24,7 +24,9 @@ void OutputStream::EndStatement() {
 void OutputStream::Hand() {
   const std::size_t offered = std::exchange(fill_, 0);
   if (IoResult != 0) return;
-  if (!sink_.Write(std::span(buffer_).first(offered))) IoResult = kFailedWrite;
+  const std::span<const char> bytes = std::span(buffer_).first(offered);
+  const bool taken = sink_ == nullptr ? system::WriteStandardOutput(bytes) : sink_->Write(bytes);
+  if (!taken) IoResult = kFailedWrite;
 }
 
 Digits Decimal(std::int32_t value, std::size_t width) {

@@ -19,7 +19,8 @@ namespace feastdates {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 
-// Where the bytes go: one request; whether every byte was taken.
+// Where else the bytes can go, for tests that record the requests: one
+// request; whether every byte was taken.
 class ByteSink {
  public:
   virtual bool Write(std::span<const char> bytes) = 0;
@@ -28,15 +29,11 @@ class ByteSink {
   ~ByteSink() = default;
 };
 
-// The process's standard output.
-class StandardOutput final : public ByteSink {
- public:
-  bool Write(std::span<const char> bytes) override { return system::WriteStandardOutput(bytes); }
-};
-
 class OutputStream {
  public:
-  explicit OutputStream(ByteSink& sink) : sink_(sink) {}
+  // On the process's standard output.
+  OutputStream() = default;
+  explicit OutputStream(ByteSink& sink) : sink_(&sink) {}
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
@@ -62,7 +59,9 @@ class OutputStream {
   OutputStream& AppendAcrossBuffers(std::string_view text);
   void Hand();
 
-  ByteSink& sink_;
+  // Standard output when null: the program's own statements go to the
+  // system by a direct call, not through a virtual one.
+  ByteSink* sink_ = nullptr;
   std::size_t fill_ = 0;
   std::array<char, 256> buffer_;
 };

@@ -23,8 +23,7 @@ void RecordCallerOfMain(const void* return_address) { caller_of_main = return_ad
 void RuntimeError(ErrorNumber number, ErrorLocation location) {
   // The report has a stream of its own; the dialogue's holds nothing now,
   // since every statement hands its bytes over when it ends.
-  StandardOutput standard_output;
-  OutputStream report(standard_output);
+  OutputStream report;
   report << "Runtime error " << Decimal(number) << " at 0x" << Hex8(location) << kLineEnd;
   report.EndStatement();
   report << "  0x" << Hex8(location) << kLineEnd;

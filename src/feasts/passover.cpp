@@ -51,8 +51,12 @@ static_assert(std::numeric_limits<PassoverReal>::round_style == std::round_to_ne
 // (see feastdates_exact_real).  On i686 (FLT_EVAL_METHOD 2) the binary64 form
 // is computed on the x87 in extended precision and rounded to binary64 only
 // where stored; the calculator uses long double there anyway.
+//
+// Always inlined where it is used: into Passover(), so that the calculator
+// pays no call and keeps no M1 it does not return, and into the forms the
+// proof calls.
 template <typename Real>
-PassoverOutcome PassoverIn(std::int32_t year) {
+[[gnu::always_inline]] inline PassoverOutcome Rule(std::int32_t year) {
   const Int32 Y = year;
   const Int32 A1 = Y + 3760;  // [3761, 178956969] the Hebrew year whose spring holds the feast
   // One operation a line: each can overflow, and its error location should
@@ -92,11 +96,16 @@ PassoverOutcome PassoverIn(std::int32_t year) {
   return {M1, {DATE.value(), kMarch}};
 }
 
+template <typename Real>
+PassoverOutcome PassoverIn(std::int32_t Y) {
+  return Rule<Real>(Y);
+}
+
 template PassoverOutcome PassoverIn<double>(std::int32_t Y);
 #if LDBL_MANT_DIG == 64
 template PassoverOutcome PassoverIn<long double>(std::int32_t Y);
 #endif
 
-FeastDate Passover(std::int32_t year) { return PassoverIn<PassoverReal>(year).date; }
+FeastDate Passover(std::int32_t year) { return Rule<PassoverReal>(year).date; }
 
 }  // namespace feastdates

@@ -1,13 +1,6 @@
-# Linux on IBM Z (s390x, big-endian), with Debian's cross compiler; programs
-# and tests run under qemu-user, on the cross C library that the compiler's
-# packages ship.
-set(CMAKE_SYSTEM_NAME Linux)
+# Linux on IBM Z (s390x, big-endian); programs and tests run under qemu-user,
+# on the cross C library that the compiler's packages ship.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(cross_triple s390x-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/${cross_triple})

@@ -267,13 +267,19 @@ class PipeSession {
   int output_ = -1;
 };
 
+// The first prompt, the year 2000 typed, and its answer with the next
+// prompt, each read as soon as it is due.
+void AnswerTheYear2000(PipeSession& session) {
+  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
+  session.Type("2000\n");
+  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+}
+
 // On a pipe, as from a terminal, a year is answered before any more input
 // comes: the program must not ask for more than the line it was given.
 TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
   PipeSession session;
-  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
-  session.Type("2000\n");
-  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  AnswerTheYear2000(session);
   session.Type("0\n");
   session.CloseInput();
   EXPECT_EQ(session.ExitStatus(), 0);
@@ -282,9 +288,7 @@ TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
 // A writer that goes away is the end of the input: before a year, 106.
 TEST(SystemRequests, APipeWhoseWriterHasClosedIsEndOfInput) {
   PipeSession session;
-  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
-  session.Type("2000\n");
-  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  AnswerTheYear2000(session);
   session.CloseInput();
   EXPECT_TRUE(MatchesByForm(session.ReadUntil("\r\n\r\n"), ErrorReport(106)));
   EXPECT_EQ(session.ExitStatus(), 106);
@@ -294,9 +298,7 @@ TEST(SystemRequests, APipeWhoseWriterHasClosedIsEndOfInput) {
 // program's next write ends it with 101, not with SIGPIPE.
 TEST(WriteFaults, AReaderThatLeavesMidDialogueGetsEverythingBeforeAndTheProgramStopsWith101) {
   PipeSession session;
-  EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
-  session.Type("2000\n");
-  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  AnswerTheYear2000(session);
   session.CloseOutput();
   session.Type("2024\n");
   EXPECT_EQ(session.ExitStatus(), 101);

@@ -17,18 +17,6 @@ OutputStream& OutputStream::AppendAcrossBuffers(std::string_view text) {
   return *this;
 }
 
-void OutputStream::EndStatement() {
-  if (fill_ != 0) Hand();
-}
-
-void OutputStream::Hand() {
-  const std::size_t offered = std::exchange(fill_, 0);
-  if (IoResult != 0) return;
-  const std::span<const char> bytes = std::span(buffer_).first(offered);
-  const bool taken = sink_ == nullptr ? system::WriteStandardOutput(bytes) : sink_->Write(bytes);
-  if (!taken) IoResult = kFailedWrite;
-}
-
 Digits Decimal(std::int32_t value, std::size_t width) {
   std::array<char, 11> number;  // "-2147483648"
   const auto end = std::to_chars(number.begin(), number.end(), value).ptr;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/check.h"
 #include "dialogue/system.h"
@@ -53,11 +54,24 @@ class OutputStream {
   // that fails or takes fewer bytes than offered sets the I/O result code to
   // 101; the bytes not taken are dropped.  Does nothing while that code is
   // set.  The I/O check is the caller's, after the statement.
-  void EndStatement();
+  //
+  // Inline, so that the request is made from the statement's own code: with
+  // one call level more between the statement and the system call, a batch
+  // of years took 3% more CPU time (bench/run), far more than the few
+  // instructions of the call.
+  void EndStatement() {
+    if (fill_ != 0) Hand();
+  }
 
  private:
   OutputStream& AppendAcrossBuffers(std::string_view text);
-  void Hand();
+  void Hand() {
+    const std::size_t offered = std::exchange(fill_, 0);
+    if (IoResult != 0) return;
+    const std::span<const char> bytes = std::span(buffer_).first(offered);
+    const bool taken = sink_ == nullptr ? system::WriteStandardOutput(bytes) : sink_->Write(bytes);
+    if (!taken) IoResult = kFailedWrite;
+  }
 
   // Standard output when null: the program's own statements go to the
   // system by a direct call, not through a virtual one.

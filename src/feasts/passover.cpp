@@ -52,11 +52,12 @@ static_assert(std::numeric_limits<PassoverReal>::round_style == std::round_to_ne
 // is computed on the x87 in extended precision and rounded to binary64 only
 // where stored; the calculator uses long double there anyway.
 //
-// Always inlined where it is used: into Passover(), so that the calculator
-// pays no call and keeps no M1 it does not return, and into the forms the
-// proof calls.
+// Gives the date, and M1 through `truncated_ksi` for the proof.  Always
+// inlined where it is used: into Passover(), which then pays no call and
+// drops the M1 it does not return (a returned pair of both cost it 2 ns a
+// year), and into the forms the proof calls.
 template <typename Real>
-[[gnu::always_inline]] inline PassoverOutcome Rule(std::int32_t year) {
+[[gnu::always_inline]] inline FeastDate Rule(std::int32_t year, std::int32_t& truncated_ksi) {
   const Int32 Y = year;
   const Int32 A1 = Y + 3760;  // [3761, 178956969] the Hebrew year whose spring holds the feast
   // One operation a line: each can overflow, and its error location should
@@ -92,13 +93,16 @@ template <typename Real>
   }
 
   DATE = DATE + 13;  // [-568642, 62] Julian to Gregorian, fixed for every year
-  if (DATE > 31) return {M1, {(DATE - 31).value(), kApril}};
-  return {M1, {DATE.value(), kMarch}};
+  truncated_ksi = M1;
+  if (DATE > 31) return {(DATE - 31).value(), kApril};
+  return {DATE.value(), kMarch};
 }
 
 template <typename Real>
 PassoverOutcome PassoverIn(std::int32_t Y) {
-  return Rule<Real>(Y);
+  PassoverOutcome outcome{};
+  outcome.date = Rule<Real>(Y, outcome.M1);
+  return outcome;
 }
 
 template PassoverOutcome PassoverIn<double>(std::int32_t Y);
@@ -106,6 +110,9 @@ template PassoverOutcome PassoverIn<double>(std::int32_t Y);
 template PassoverOutcome PassoverIn<long double>(std::int32_t Y);
 #endif
 
-FeastDate Passover(std::int32_t year) { return Rule<PassoverReal>(year).date; }
+FeastDate Passover(std::int32_t year) {
+  std::int32_t M1_unused = 0;
+  return Rule<PassoverReal>(year, M1_unused);
+}
 
 }  // namespace feastdates

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -119,7 +120,7 @@ class CheckSiteTest : public ::testing::TestWithParam<Site> {};
 
 TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   const Site& site = GetParam();
-  if (NeedsStrace(site) && !HaveStrace())
+  if (NeedsStrace(site) && !CanFailAChosenWrite())
     GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
   const Outcome outcome = RunFeastdates(site.run);
   ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
@@ -145,7 +146,7 @@ TEST(ErrorLocations, EveryCheckSiteHasItsOwnAndAllShareTheCallerOfMain) {
   std::set<std::string> locations, callers;
   std::size_t sites = 0;
   for (const Site& site : Sites()) {
-    if (NeedsStrace(site) && !HaveStrace()) continue;
+    if (NeedsStrace(site) && !CanFailAChosenWrite()) continue;
     const std::string output = RunFeastdates(site.run).output;
     ++sites;
     locations.insert(ErrorLocation(output));
@@ -165,7 +166,7 @@ TEST(ErrorLocations, TheSameFailurePrintsTheSameReportInEveryRun) {
 // After a failed write the report is attempted, once, on the same output;
 // the bytes of the failed statement are gone, earlier ones stay.
 TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
-  if (!HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build";
+  if (!CanFailAChosenWrite()) GTEST_SKIP() << "needs strace, on an unsanitized build";
   const Outcome outcome = RunFeastdates({.input = "2000\n", .strace_options = FailWrite(4)});
   EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101)))
       << Visible(outcome.output);
@@ -175,18 +176,44 @@ TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
 // The requests themselves, as strace sees them: each statement is one write
 // to descriptor 1; the input is read in one request of 256 bytes, and after
 // the LF that ends a line nothing more is asked for until it is needed.
-TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
-  if (!HaveStrace()) GTEST_SKIP() << "needs strace, on an unsanitized build";
-  const std::string trace = ::testing::TempDir() + "feastdates_trace";
+// The read and write requests the program makes on its standard input and
+// output for `input`, as strace records them, with descriptors 0 and 1.
+std::vector<std::string> StandardRequests(const std::string& input) {
+  const std::string traces = ::testing::TempDir() + "feastdates_trace";
+  std::filesystem::remove_all(traces);
+  std::filesystem::create_directory(traces);
+  // One file per thread: under wine the program's requests are made by one
+  // thread of wine's, on descriptors of wine's choosing, among wine's own.
   const Outcome outcome =
-      RunFeastdates({.input = "2000\n-5\n0\n", .strace_options = {"-o", trace, "-e", "trace=read,write"}});
-  ASSERT_EQ(outcome.exit_status, 0);
-  std::ifstream in(trace);
+      RunFeastdates({.input = input, .strace_options = {"-ff", "-o", traces + "/t", "-e", "trace=read,write"}});
+  EXPECT_EQ(outcome.exit_status, 0);
   std::vector<std::string> requests;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("read(0,") || line.starts_with("write(1,")) requests.push_back(line);
+  static const std::regex kPrompt(R"(^write\(([0-9]+), "Year \(0 to quit\) = ")");
+  for (const auto& file : std::filesystem::directory_iterator(traces)) {
+    std::ifstream in(file.path());
+    std::vector<std::string> lines;
+    std::string out;  // the descriptor of standard output: the one the prompt goes to
+    for (std::string line; std::getline(in, line);) {
+      std::smatch prompt;
+      if (out.empty() && std::regex_search(line, prompt, kPrompt)) out = prompt[1].str();
+      lines.push_back(line);
+    }
+    if (out.empty()) continue;
+    // Standard input is read 256 bytes at a time; nothing else here is.
+    static const std::regex kRead(R"(^read\([0-9]+, (.*, 256\).*))");
+    for (const std::string& line : lines) {
+      std::smatch read;
+      if (line.starts_with("write(" + out + ",")) requests.push_back("write(1," + line.substr(7 + out.size()));
+      if (std::regex_match(line, read, kRead)) requests.push_back("read(0, " + read[1].str());
+    }
   }
-  std::remove(trace.c_str());
+  std::filesystem::remove_all(traces);
+  return requests;
+}
+
+TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
+  if (!CanRecordRequests()) GTEST_SKIP() << "needs strace, on an unsanitized build";
+  const std::vector<std::string> requests = StandardRequests("2000\n-5\n0\n");
   const std::vector<std::string> expected = {
       R"(write(1, "Year (0 to quit) = ", 19) = 19)",   R"(read(0, "2000\n-5\n0\n", 256) = 10)",
       R"(write(1, "\r\n", 2)                   = 2)",  R"(write(1, "Orthodox:\r\n", 11)         = 11)",

@@ -126,20 +126,24 @@ std::vector<std::string> ProgramCommand() {
 
 bool Emulated() { return ProgramCommand().size() > 1; }
 
-bool HaveStrace() {
+bool CanRecordRequests() {
 #if defined(FEASTDATES_SANITIZED)
   // The sanitizer runtime makes write requests of its own and cannot end
   // under ptrace: what strace would count is not the program's alone.
   return false;
 #else
-#if defined(FEASTDATES_IMAGE_PE)
-  // Wine makes a Windows program's requests through its own threads and
-  // descriptors, among its own.  qemu-user, by contrast, makes each of the
-  // guest's requests as one of its own, with the same descriptors.
-  return false;
-#else
   return ::access(kStrace, X_OK) == 0;
 #endif
+}
+
+bool CanFailAChosenWrite() {
+#if defined(FEASTDATES_IMAGE_PE)
+  // Wine makes a Windows program's requests among its own, so the n-th
+  // write request is not the program's n-th.  qemu-user, by contrast, makes
+  // each of the guest's requests as one of its own, and only those.
+  return false;
+#else
+  return CanRecordRequests();
 #endif
 }
 

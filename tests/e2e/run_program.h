@@ -34,7 +34,11 @@ struct Run {
 };
 
 inline constexpr const char* kStrace = "/usr/bin/strace";
-bool HaveStrace();
+// Whether strace can make a chosen write request of the program fail.
+bool CanFailAChosenWrite();
+// Whether strace can record the program's own requests, if only among an
+// emulator's.
+bool CanRecordRequests();
 
 // The command that starts the program: the emulator's words, if the program
 // is for another machine, then the program itself.

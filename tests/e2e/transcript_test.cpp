@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "run_program.h"
 
@@ -88,6 +96,104 @@ INSTANTIATE_TEST_SUITE_P(
                    215},
         Transcript{"CtrlZAloneIsNotANumber", "\x1a\n0\n", kPrompt + ErrorReport(106), 106}),
     NameOf);
+
+// The date lines that the x86-64 release build wrote for years spread over
+// the whole 32-bit range (tests/data/make_batch.sh recorded them): every
+// target must write the same bytes.  A year past the overflow has only its
+// Orthodox and Catholic lines, a negative year none.
+struct Recorded {
+  std::int32_t year;
+  std::string orthodox, catholic, jewish;
+};
+
+std::vector<Recorded> RecordedBatch() {
+  std::ifstream csv(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/batch_across_int32.csv");
+  std::vector<Recorded> batch;
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "year,orthodox,catholic,jewish");
+  while (std::getline(csv, line)) {
+    std::istringstream fields(line);
+    Recorded r;
+    std::string year;
+    std::getline(fields, year, ',');
+    std::getline(fields, r.orthodox, ',');
+    std::getline(fields, r.catholic, ',');
+    std::getline(fields, r.jewish, ',');
+    r.year = static_cast<std::int32_t>(std::stoll(year));
+    batch.push_back(r);
+  }
+  EXPECT_GT(batch.size(), 700U) << "the recorded batch is missing";
+  return batch;
+}
+
+// The year in one of the spellings the reader takes, chosen by `n`.
+std::string Spelled(std::int32_t year, std::size_t n) {
+  const auto bits = static_cast<std::uint32_t>(year);
+  std::ostringstream spelled;
+  switch (n % 5) {
+    case 0:
+      spelled << year;
+      break;
+    case 1:
+      spelled << '$' << std::uppercase << std::hex << bits;
+      break;
+    case 2:
+      spelled << "  -$" << std::nouppercase << std::hex << std::setw(8) << std::setfill('0') << 0U - bits;
+      break;
+    case 3: {
+      const std::string digits = std::bitset<32>(bits).to_string();  // with its leading zeros
+      spelled << '%' << (n % 2 == 0 ? digits : digits.substr(std::min(digits.find('1'), digits.size() - 1)));
+      break;
+    }
+    default:
+      spelled << '\t' << (year >= 0 ? "+" : "") << year << " and the rest of the line";
+      break;
+  }
+  return spelled.str();
+}
+
+TEST(Batch, YearsAcrossThe32BitRangeInOneDialogueAsTheX8664BuildWroteThem) {
+  std::string input, expected = kPrompt;
+  std::vector<std::pair<std::size_t, std::int32_t>> starts;  // where each year's answer begins
+  std::size_t n = 0;
+  for (const Recorded& r : RecordedBatch()) {
+    if (r.year > 0 && r.jewish.empty()) continue;  // past the overflow: a run of its own below
+    input += Spelled(r.year, n) + (n % 2 == 0 ? "\r\n" : "\n");
+    ++n;
+    starts.emplace_back(expected.size(), r.year);
+    if (r.year > 0) expected += Reports(r.orthodox, r.catholic, r.jewish);
+    expected += kPrompt;
+  }
+  input += "0\n";
+  const Outcome outcome = RunFeastdates({.input = input});
+  EXPECT_EQ(outcome.exit_status, 0);
+  if (outcome.output != expected) {
+    const auto differs = static_cast<std::size_t>(
+        std::mismatch(expected.begin(), expected.end(), outcome.output.begin(), outcome.output.end()).first -
+        expected.begin());
+    std::int32_t year = 0;
+    for (const auto& [start, y] : starts) {
+      if (start <= differs) year = y;
+    }
+    ADD_FAILURE() << "the output differs from byte " << differs << " on, in the answer to " << year << ":\n"
+                  << Visible(outcome.output.substr(differs, 80)) << "\nwanted:\n"
+                  << Visible(expected.substr(differs, 80));
+  }
+}
+
+TEST(Batch, YearsPastTheOverflowStopWith215AfterTheLinesTheX8664BuildWrote) {
+  std::size_t n = 0;
+  for (const Recorded& r : RecordedBatch()) {
+    if (r.year <= 0 || !r.jewish.empty()) continue;
+    const Outcome outcome = RunFeastdates({.input = Spelled(r.year, n++) + "\n"});
+    EXPECT_EQ(outcome.exit_status, 215) << r.year;
+    const std::string written =
+        kPrompt + "\r\nOrthodox:\r\n" + r.orthodox + "\r\n\r\nCatholic:\r\n" + r.catholic + "\r\n\r\n";
+    EXPECT_TRUE(MatchesByForm(outcome.output, written + ErrorReport(215))) << r.year << ":\n"
+                                                                           << Visible(outcome.output);
+  }
+}
 
 // A read that fails counts as end of input; before any number, 106 stands
 // in for the system's code.

@@ -348,8 +348,7 @@ TEST_P(DocumentTest, TheOverflowBeginsWhereTheTextSays) {
     const std::string orthodox = DateLine(outcome.output, "Orthodox"), catholic = DateLine(outcome.output, "Catholic");
     ASSERT_NE(orthodox, "") << Visible(outcome.output);
     ASSERT_NE(catholic, "") << Visible(outcome.output);
-    const std::string written =
-        kPrompt + "\r\nOrthodox:\r\n" + orthodox + "\r\n\r\nCatholic:\r\n" + catholic + "\r\n\r\n";
+    const std::string written = kPrompt + ReportsBeforeTheOverflow(orthodox, catholic);
     EXPECT_TRUE(MatchesByForm(outcome.output, written + ErrorReport(error))) << Visible(outcome.output);
   }
 }

@@ -124,8 +124,6 @@ std::vector<std::string> ProgramCommand() {
   return command;
 }
 
-bool Emulated() { return ProgramCommand().size() > 1; }
-
 bool CanRecordRequests() {
 #if defined(FEASTDATES_SANITIZED)
   // The sanitizer runtime makes write requests of its own and cannot end

@@ -44,9 +44,6 @@ bool CanRecordRequests();
 // is for another machine, then the program itself.
 std::vector<std::string> ProgramCommand();
 
-// Whether the program runs behind an emulator (qemu-user, wine).
-bool Emulated();
-
 struct Outcome {
   std::string output;  // what reached standard output
   std::string errors;  // what reached standard error

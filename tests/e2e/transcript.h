@@ -8,10 +8,15 @@ namespace feastdates::testing {
 
 inline const std::string kPrompt = "Year (0 to quit) = ";
 
+// The Orthodox and Catholic reports of one positive year, after the empty
+// line: all that a year past the Passover overflow has written when it stops.
+inline std::string ReportsBeforeTheOverflow(const std::string& orthodox, const std::string& catholic) {
+  return "\r\nOrthodox:\r\n" + orthodox + "\r\n\r\nCatholic:\r\n" + catholic + "\r\n\r\n";
+}
+
 // The three reports of one positive year, after the empty line.
 inline std::string Reports(const std::string& orthodox, const std::string& catholic, const std::string& jewish) {
-  return "\r\nOrthodox:\r\n" + orthodox + "\r\n\r\nCatholic:\r\n" + catholic + "\r\n\r\nJewish:\r\n" + jewish +
-         "\r\n\r\n";
+  return ReportsBeforeTheOverflow(orthodox, catholic) + "Jewish:\r\n" + jewish + "\r\n\r\n";
 }
 
 // An error report; its three locations are matched by form only.

@@ -83,17 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"YearWithoutLineEndThenEnd", "1999",
                    kPrompt + Reports("11 of April", " 4 of April", " 1 of April") + kPrompt + ErrorReport(106), 106},
         Transcript{"OverflowInTheAdditionOf17", "178953210\n",
-                   kPrompt + "\r\nOrthodox:\r\n22 of April\r\n\r\nCatholic:\r\n11 of April\r\n\r\n" + ErrorReport(215),
-                   215},
+                   kPrompt + ReportsBeforeTheOverflow("22 of April", "11 of April") + ErrorReport(215), 215},
         Transcript{"OverflowInTheMultiplicationBy12", "178953211\n",
-                   kPrompt + "\r\nOrthodox:\r\n14 of April\r\n\r\nCatholic:\r\n27 of March\r\n\r\n" + ErrorReport(215),
-                   215},
+                   kPrompt + ReportsBeforeTheOverflow("14 of April", "27 of March") + ErrorReport(215), 215},
         Transcript{"OverflowInTheAdditionOf3760", "2147479888\n",
-                   kPrompt + "\r\nOrthodox:\r\n28 of April\r\n\r\nCatholic:\r\n 1 of April\r\n\r\n" + ErrorReport(215),
-                   215},
+                   kPrompt + ReportsBeforeTheOverflow("28 of April", " 1 of April") + ErrorReport(215), 215},
         Transcript{"LargestYear", "$7FFFFFFF\n",
-                   kPrompt + "\r\nOrthodox:\r\n27 of April\r\n\r\nCatholic:\r\n14 of April\r\n\r\n" + ErrorReport(215),
-                   215},
+                   kPrompt + ReportsBeforeTheOverflow("27 of April", "14 of April") + ErrorReport(215), 215},
         Transcript{"CtrlZAloneIsNotANumber", "\x1a\n0\n", kPrompt + ErrorReport(106), 106}),
     NameOf);
 
@@ -188,8 +184,7 @@ TEST(Batch, YearsPastTheOverflowStopWith215AfterTheLinesTheX8664BuildWrote) {
     if (r.year <= 0 || !r.jewish.empty()) continue;
     const Outcome outcome = RunFeastdates({.input = Spelled(r.year, n++) + "\n"});
     EXPECT_EQ(outcome.exit_status, 215) << r.year;
-    const std::string written =
-        kPrompt + "\r\nOrthodox:\r\n" + r.orthodox + "\r\n\r\nCatholic:\r\n" + r.catholic + "\r\n\r\n";
+    const std::string written = kPrompt + ReportsBeforeTheOverflow(r.orthodox, r.catholic);
     EXPECT_TRUE(MatchesByForm(outcome.output, written + ErrorReport(215))) << r.year << ":\n"
                                                                            << Visible(outcome.output);
   }

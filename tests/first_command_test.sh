@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The README's first command, on a copy of the source tree, as on a machine
+# with a compiler and CMake and no test tools: GoogleTest is hidden from
+# CMake.  The release preset must configure without it and without a
+# warning, leave the tests out by itself, and the program preset must build
+# a program that answers.  (scripts/install-deps, the command's first step,
+# installs nothing where cmake, make and clang are there.)
+# Usage: first_command_test.sh SOURCE_DIR
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tar -C "$1" --exclude=./build --exclude=./.git -cf - . | tar -C "$work" -xf -
+cd "$work"
+cmake --preset release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON > configure.log 2>&1
+grep -q 'building the program alone' configure.log
+if grep -q -i 'warning' configure.log; then cat configure.log; exit 1; fi
+cmake --build --preset program -j "$(nproc)" > build.log 2>&1
+[ ! -e build/release/tests ]
+printf '2024\n0\n' | build/release/feastdates > transcript
+printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
+  cmp - transcript
+echo "first command ok"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-year cost of the calculators, overflow checks included, and of the
 // token conversion.  Years cycle through 1900-2099 so that no branch is
 // predicted for free.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor for feastdates's batch and start-up costs: the same read and
  * write requests, with nothing computed.  It reads standard input through a
  * 256-byte buffer, refilled when empty and a byte is needed, and answers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Runs a program N times, standard input from a file and standard output to
  * /dev/null, and prints the mean wall time and the mean CPU time (user +
  * system) of one run, in microseconds.  Nothing else runs in between: no

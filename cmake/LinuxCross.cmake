@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on another processor, with Debian's cross compiler for the triple
 # `cross_triple`; the toolchain files of the Linux targets set it and include
 # this.  Libraries, headers and packages come from the cross C library that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings travel with the targets that ask for them, not with the whole tree.
 if(NOT TARGET feastdates_warnings)
   option(FEASTDATES_WERROR "Treat compiler warnings as errors" OFF)

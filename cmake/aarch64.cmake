@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on 64-bit ARM; programs and tests run under qemu-user, on the cross
 # C library that the compiler's packages ship.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

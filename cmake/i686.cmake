@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on 32-bit x86.  Linked statically, the programs run on an x86-64
 # Linux host as they are, with no 32-bit C library installed and no emulator
 # (qemu-i386 7.2 hangs when a program forks).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on IBM Z (s390x, big-endian); programs and tests run under qemu-user,
 # on the cross C library that the compiler's packages ship.
 set(CMAKE_SYSTEM_PROCESSOR s390x)

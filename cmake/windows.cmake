@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows console on x86-64, with Debian's mingw-w64 cross compiler.
 # The posix thread model, for std::mutex in GoogleTest.  Linked statically,
 # so that feastdates.exe needs no DLL of the toolchain;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the year reader over arbitrary bytes cut into arbitrary deliveries.
 // Properties: no crash and no sanitizer report; the passes read (value and
 // I/O result code, up to the first that stops the program) are the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over the files of corpus folders, for builds without
 // libFuzzer: the checked-in corpus replays as part of every test run.
 // Arguments starting with '-' (libFuzzer's flags) are ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the conversion of a token.  Two properties:
 //  - On raw bytes, ConvertToken agrees with a plain reference reading of the
 //    syntax, written here independently of it.

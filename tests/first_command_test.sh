@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's first command, on a copy of the source tree, as on a machine
 # with a compiler and CMake and no test tools: GoogleTest is hidden from
 # CMake.  The release preset must configure without it and without a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the .deb and looks at it as a fresh machine would: what it holds,
 # what it depends on, and whether the program it carries runs and its man
 # page reads.  Unpacks into a temporary root; installs nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks that lead to the run-time error stop.  Each check is inlined
 // where it stands; its failing half is one call of Stop from that very place,
 // so that Stop's return address names the check that fired.

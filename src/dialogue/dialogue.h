@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue: prompt, read a year, write its three feast reports, and again,
 // until the year 0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/input_stream.h"
 
 #include "dialogue/check.h"

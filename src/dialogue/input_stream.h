@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input as a scan buffer: peek at the next byte, consume it, and
 // refill the 256-byte buffer with one request only when it is empty and a
 // byte is needed.  The bytes come from a ByteSource, so tests can script the

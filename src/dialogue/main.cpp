@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // feastdates: Orthodox Easter, Western Easter and the first day of Passover
 // for each year typed at the prompt.  Arguments and environment are ignored.
 #include "dialogue/dialogue.h"

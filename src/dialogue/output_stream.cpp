@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/output_stream.h"
 
 #include <algorithm>

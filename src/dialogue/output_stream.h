@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output, one write request per statement.  The bytes of a statement
 // gather in a 256-byte buffer and go to the system, in a single request, when
 // the statement ends: nothing waits in the buffer between statements, so a

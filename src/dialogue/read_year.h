@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the year for one pass of the dialogue from the input stream.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/runtime_error.h"
 
 #include <cstdint>

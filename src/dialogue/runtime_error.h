@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one way of failing: a four-line report on standard output and
 // an exit status that names the cause.  Nothing is handed back to a caller.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the program asks of the operating system, and nothing more:
 // the two standard streams, the end of the process, and where an address's
 // image was loaded.  One file per platform family implements it, chosen by

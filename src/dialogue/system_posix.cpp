@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating system seam on POSIX systems (Linux, the BSDs, macOS).
 #include <dlfcn.h>
 #include <unistd.h>

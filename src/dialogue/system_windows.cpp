@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating system seam on Windows.  The standard handles are used
 // directly, below the C runtime: its text mode would turn every LF written
 // into CR LF (so CR LF into CR CR LF) and take a Ctrl-Z byte for the end of

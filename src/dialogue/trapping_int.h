@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 32-bit signed arithmetic in which every addition, subtraction and
 // multiplication is checked: a result outside [-2^31, 2^31) stops the program
 // with error 215 at that very operation, intermediate steps of a longer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/year_token.h"
 
 #include <charconv>

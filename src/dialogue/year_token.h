@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spelling of a year: an optional sign ("+" or "-"), an optional base
 // prefix ("$" hexadecimal, "%" binary, none decimal), then one or more digits
 // of the base, leading zeros allowed, and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A feast's date as the calculators give it: a day of the month and the
 // month's English name.  The day is whatever the published rule yields; far
 // outside 1900-2099 it need not be a day the month has (0, -23, 31 of April).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "feasts/orthodox_easter.h"
 
 #include "dialogue/trapping_int.h"

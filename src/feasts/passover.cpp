@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "feasts/passover.h"
 
 #include <cfloat>

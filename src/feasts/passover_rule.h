@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gauss's Passover formula with its real steps evaluated in a real type of
 // the caller's choice.  Passover() uses PassoverReal; the proof in
 // tests/proof runs every form this target has against exact arithmetic.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Regenerates batch_across_int32.csv: the date lines that the x86-64 release
 # build writes for years spread over the whole 32-bit range, against which
 # every other target's build is compared.  The years: steps of 2^22 from

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Regenerates golden_1900_2099.csv from calendar programs that this project
 # did not write: ncal (BSD calendar: -o Orthodox Easter, -e Western Easter,
 # both as Gregorian dates) and hebcal ("Pesach I", 15 Nisan).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What README.md and the man page quote of the program: the sample dialogue
 // and reports, the error report and the source line addr2line makes of it,
 // the dates the prose names, the input figures, the version.  Each figure is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error locations: each check site has its own, the same in every run, and
 // addr2line turns it into the line of that check.  And the system requests
 // the dialogue makes: one write per statement, reads only when needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the running program costs beyond its two buffers: no heap, whatever
 // the number of years; no library but the C library; no static constructor.
 #include <gtest/gtest.h>

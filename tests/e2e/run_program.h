@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built feastdates as a user's shell would: standard input from
 // bytes, standard output to a file, a pipe or a faulty device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of a transcript, for writing expected outputs compactly.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on real standard input and output: byte-exact transcripts
 // (CR LF included, report locations matched by form) and exit statuses.
 #include "transcript.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Passover's real arithmetic decides every year as exact arithmetic does.
 // For each year from 1 to the last one before the overflow, each real form
 // this target has (binary64 always, x87 extended where long double is that)

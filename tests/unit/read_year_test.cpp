@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/read_year.h"
 
 #include <gtest/gtest.h>

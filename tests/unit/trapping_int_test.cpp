@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/trapping_int.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/check.h"
+#include "base/check.h"
 #include "dialogue/read_year.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::vector<Pass> ReadAll(std::string_view bytes, std::vector<std::size_t> cuts)
   for (;;) {
     const std::int32_t year = feastdates::ScanNumber(in);
     feastdates::SkipLineEnd(in);
-    const auto code = std::exchange(feastdates::IoResult, feastdates::ErrorNumber{0});
+    const auto code = std::exchange(feastdates::IoFailure, feastdates::ErrorNumber{0});
     passes.push_back({year, code});
     if (code != 0) return passes;
   }

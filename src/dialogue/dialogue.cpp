@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "dialogue/dialogue.h"
 
-#include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
-#include "dialogue/check.h"
-#include "dialogue/input_stream.h"
-#include "dialogue/output_stream.h"
+#include "base/input_stream.h"
+#include "base/output_stream.h"
+#include "base/system.h"
 #include "dialogue/read_year.h"
-#include "dialogue/system.h"
+#include "dialogue/text.h"
 #include "feasts/catholic_easter.h"
 #include "feasts/orthodox_easter.h"
 #include "feasts/passover.h"
@@ -28,8 +28,14 @@ constexpr Report kReports[] = {
     {"Jewish:", Passover},
 };
 
-// Texts are at most 255 bytes; a longer join keeps the first 255.
-constexpr std::size_t kTextCapacity = 255;
+constexpr std::string_view kOf = " of ";
+
+// A date line is the day, " of " and the month: no join of them comes near
+// the length at which a text is cut, so none is cut.
+static_assert(std::ranges::all_of(std::initializer_list<std::string_view>{kMarch, kApril, kMay},
+                                  [](std::string_view month) {
+                                    return NumberText::kCapacity + kOf.size() + month.size() <= kTextCapacity;
+                                  }));
 
 }  // namespace
 
@@ -38,36 +44,21 @@ void RunDialogue() {
   // write (error 101), not end the program before it can say so.
   system::PrepareStandardStreams();
 
-  StandardInput standard_input;
-  InputStream in(standard_input);
+  InputStream in;
   OutputStream out;
 
   for (;;) {
-    out << "Year (0 to quit) = ";
-    out.EndStatement();
-    CheckIo();
+    WriteStatement(out, "Year (0 to quit) = ");
 
     const std::int32_t Y = ReadYear(in);
     if (Y > 0) {
-      out << kLineEnd;
-      out.EndStatement();
-      CheckIo();
+      WriteStatement(out, kLineEnd);
 
       for (const Report& report : kReports) {
         const FeastDate date = report.calculator(Y);
-
-        out << report.heading << kLineEnd;
-        out.EndStatement();
-        CheckIo();
-
-        constexpr std::string_view kOf = " of ";
-        out << Decimal(date.DATE, 2) << kOf << date.MONTH.substr(0, kTextCapacity - kOf.size()) << kLineEnd;
-        out.EndStatement();
-        CheckIo();
-
-        out << kLineEnd;
-        out.EndStatement();
-        CheckIo();
+        WriteStatement(out, report.heading, kLineEnd);
+        WriteStatement(out, Decimal(date.DATE, 2), kOf, date.MONTH, kLineEnd);
+        WriteStatement(out, kLineEnd);
       }
     }
     if (Y == 0) return;

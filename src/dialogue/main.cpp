@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // feastdates: Orthodox Easter, Western Easter and the first day of Passover
 // for each year typed at the prompt.  Arguments and environment are ignored.
+#include "base/runtime_error.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/runtime_error.h"
 
 int main() {
   feastdates::RecordCallerOfMain(__builtin_return_address(0));

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "dialogue/check.h"
+#include "base/check.h"
+#include "dialogue/text.h"
 #include "dialogue/year_token.h"
 
 namespace feastdates {
@@ -34,7 +35,7 @@ std::int32_t ScanNumber(InputStream& in) {
     more = in.Available();
   }
 
-  std::array<char, kTokenCapacity> token;
+  std::array<char, kTextCapacity> token;
   std::size_t length = 0;
   while (more && !IsSeparator(in.Peek())) {
     token[length++] = in.Peek();
@@ -44,7 +45,7 @@ std::int32_t ScanNumber(InputStream& in) {
   }
 
   const auto year = ConvertToken(std::string_view(token.data(), length));
-  if (!year) IoResult = kNotANumber;
+  if (!year) IoFailure = kNotANumber;
   return year.value_or(0);
 }
 

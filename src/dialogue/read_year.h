@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogue/input_stream.h"
+#include "base/input_stream.h"
 
 namespace feastdates {
 

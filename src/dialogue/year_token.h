@@ -8,15 +8,11 @@
 //   2^32 (-$80000000 is -2147483648, -$FFFFFFFF is 1).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace feastdates {
-
-// Bytes beyond this in one run of non-separators are not part of the token.
-inline constexpr std::size_t kTokenCapacity = 255;
 
 // The year a token spells, or nothing when it spells none.
 std::optional<std::int32_t> ConvertToken(std::string_view token);

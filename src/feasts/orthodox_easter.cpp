@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "feasts/orthodox_easter.h"
 
-#include "dialogue/trapping_int.h"
+#include "base/checked_int32.h"
 
 namespace feastdates {
 

@@ -97,14 +97,15 @@ void PrintTo(const Site& s, std::ostream* os) { *os << s.name; }
 
 // The check after the n-th write statement of a year's dialogue.
 Site WriteSite(const std::string& name, int n) {
-  return {name, {.input = "2000\n", .strace_options = FailWrite(n)}, 101, "src/dialogue/dialogue.cpp", "CheckIo()"};
+  return {
+      name, {.input = "2000\n", .strace_options = FailWrite(n)}, 101, "src/dialogue/dialogue.cpp", "WriteStatement("};
 }
 
 const std::vector<Site>& Sites() {
   static const std::vector<Site> sites = {
-      {"AdditionOf3760", {.input = "2147479888\n"}, 215, "src/feasts/passover.cpp", "Y + 3760"},
-      {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover.cpp", "12 * A1"},
-      {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover.cpp", "+ 17"},
+      {"AdditionOf3760", {.input = "2147479888\n"}, 215, "src/feasts/passover_formula.h", "Y + 3760"},
+      {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover_formula.h", "12 * A1"},
+      {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover_formula.h", "+ 17"},
       {"ReadOfTheYear", {.input = "x\n"}, 106, "src/dialogue/read_year.cpp", "CheckIo()"},
       WriteSite("WriteOfThePrompt", 1),
       WriteSite("WriteOfTheEmptyLine", 2),

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "feasts/passover_rule.h"
+#include "feasts/passover_formula.h"
 
 namespace feastdates {
 namespace {
@@ -168,8 +168,10 @@ struct RealForm {
 void PrintTo(const RealForm& form, std::ostream* os) { *os << form.name; }
 
 std::vector<RealForm> RealForms() {
-  std::vector<RealForm> forms = {{"Binary64", &PassoverIn<double>}};
-  if constexpr (kLongDoubleIsX87Extended) forms.push_back({"X87Extended", &PassoverIn<long double>});
+  std::vector<RealForm> forms = {{"Binary64", [](std::int32_t Y) { return PassoverFormula<double>(Y); }}};
+  if constexpr (kLongDoubleIsX87Extended) {
+    forms.push_back({"X87Extended", [](std::int32_t Y) { return PassoverFormula<long double>(Y); }});
+  }
   return forms;
 }
 

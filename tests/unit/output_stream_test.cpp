@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogue/output_stream.h"
+#include "base/output_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ class RecordingSink final : public ByteSink {
 
 class OutputStreamRequests : public testing::Test {
  protected:
-  void SetUp() override { IoResult = 0; }
-  void TearDown() override { IoResult = 0; }
+  void SetUp() override { IoFailure = 0; }
+  void TearDown() override { IoFailure = 0; }
   RecordingSink sink;
 };
 
@@ -72,7 +72,7 @@ TEST_F(OutputStreamRequests, EachStatementIsOneRequestMadeWhenItEnds) {
   out.EndStatement();
   out.EndStatement();  // an empty statement asks for nothing
   EXPECT_EQ(sink.requests, (std::vector<std::string>{"Orthodox:\r\n", " 5 of May\r\n"}));
-  EXPECT_EQ(IoResult, 0);
+  EXPECT_EQ(IoFailure, 0);
 }
 
 TEST_F(OutputStreamRequests, AStatementLongerThanTheBufferGoesAFullBufferAtATime) {
@@ -87,7 +87,7 @@ TEST_F(OutputStreamRequests, AStatementLongerThanTheBufferGoesAFullBufferAtATime
 // the statement has failed, and its remaining bytes are dropped.
 TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
   for (const std::size_t takes : {0U, 5U}) {
-    IoResult = 0;
+    IoFailure = 0;
     sink.takes = takes;
     sink.requests.clear();
     OutputStream out(sink);
@@ -95,18 +95,18 @@ TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
     out.EndStatement();
     out << "Catholic:" << kLineEnd;
     out.EndStatement();
-    EXPECT_EQ(IoResult, kFailedWrite) << "takes " << takes;
+    EXPECT_EQ(IoFailure, kFailedWrite) << "takes " << takes;
     EXPECT_EQ(sink.requests.size(), 1U) << "nothing more is offered after the failure";
   }
 }
 
 TEST_F(OutputStreamRequests, WhileACodeIsSetNothingIsRequested) {
-  IoResult = kNotANumber;
+  IoFailure = kNotANumber;
   OutputStream out(sink);
   out << "not written" << kLineEnd << std::string(300, 'x');
   out.EndStatement();
   EXPECT_EQ(sink.requests, std::vector<std::string>{});
-  EXPECT_EQ(IoResult, kNotANumber) << "only the check clears it";
+  EXPECT_EQ(IoFailure, kNotANumber) << "only the check clears it";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/check.h"
+#include "base/check.h"
 
 namespace feastdates {
 namespace {
@@ -51,7 +51,7 @@ struct Pass {
 Pass ReadOnePass(InputStream& in) {
   const std::int32_t year = ScanNumber(in);
   SkipLineEnd(in);
-  return {year, std::exchange(IoResult, ErrorNumber{0})};
+  return {year, std::exchange(IoFailure, ErrorNumber{0})};
 }
 
 struct Script {
@@ -66,8 +66,8 @@ std::string NameOf(const testing::TestParamInfo<Script>& info) { return info.par
 
 class ReadYearTest : public testing::TestWithParam<Script> {
  protected:
-  void SetUp() override { IoResult = 0; }
-  void TearDown() override { IoResult = 0; }
+  void SetUp() override { IoFailure = 0; }
+  void TearDown() override { IoFailure = 0; }
 };
 
 TEST_P(ReadYearTest, ReadsThePassesWithTheRequestsNeeded) {

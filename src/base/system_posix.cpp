@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "dialogue/system.h"
+#include "base/system.h"
 
 namespace feastdates::system {
 

@@ -10,9 +10,13 @@
 #include <cstdint>
 #include <span>
 
-#include "dialogue/runtime_error.h"
+#include "base/error_number.h"
 
 namespace feastdates::system {
+
+// The most bytes one read or write request of the streams moves: the size of
+// each stream's buffer.
+inline constexpr std::size_t kRequestBytes = 256;
 
 // Sets up the standard streams for the dialogue, before its first request:
 // bytes pass both ways untranslated, and a write the system cannot carry out
@@ -27,13 +31,15 @@ struct Delivery {
   ErrorNumber failure = 0;
 };
 
-// One read request on standard input for up to into.size() bytes.  A failed
+// One read request on standard input for up to into.size() bytes, at most
+// kRequestBytes.  A failed
 // request delivers nothing and the system's code for the failure; what the
 // platform calls the end of its input (a closed pipe's writer, a Ctrl-Z line
 // on a console) delivers nothing without a code.
 Delivery ReadStandardInput(std::span<char> into);
 
-// One write request on standard output; whether the system took every byte.
+// One write request on standard output, of at most kRequestBytes; whether
+// the system took every byte.
 bool WriteStandardOutput(std::span<const char> bytes);
 
 // Ends the process at once with `status`: no exit handler runs, nothing is

@@ -7,19 +7,14 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <limits>
-
-#include "dialogue/system.h"
+#include "base/system.h"
 
 namespace feastdates::system {
 namespace {
 
-// A request moves at most one buffer of 256 bytes; ReadFile and WriteFile
-// count in DWORD.
-DWORD RequestSize(std::size_t size) {
-  static_assert(std::numeric_limits<DWORD>::max() >= 256);
-  return static_cast<DWORD>(size);
-}
+// ReadFile and WriteFile count in DWORD; a request moves at most
+// kRequestBytes, which a DWORD holds.
+DWORD RequestSize(std::size_t size) { return static_cast<DWORD>(size); }
 
 }  // namespace
 

@@ -7,14 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
-#include "dialogue/check.h"
+#include "base/check.h"
 
 namespace feastdates {
-
-static_assert(std::numeric_limits<std::int32_t>::digits == 31 && sizeof(std::int32_t) == 4,
-              "the calendar rules are stated for 32-bit two's-complement integers");
 
 class Int32 {
  public:

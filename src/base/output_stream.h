@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Standard output, one write request per statement.  The bytes of a statement
-// gather in a 256-byte buffer and go to the system, in a single request, when
+// gather in a buffer of one request's size and go to the system, in one request, when
 // the statement ends: nothing waits in the buffer between statements, so a
 // prompt is on the screen, in the pipe or in the file before the program
 // waits for the answer.  C++ streams cannot promise that.
@@ -14,8 +14,8 @@
 #include <string_view>
 #include <utility>
 
-#include "dialogue/check.h"
-#include "dialogue/system.h"
+#include "base/check.h"
+#include "base/system.h"
 
 namespace feastdates {
 
@@ -43,7 +43,7 @@ class OutputStream {
   // over a full buffer at a time.  Inline, so that a text whose length is
   // known where it is written is copied without a call.
   OutputStream& operator<<(std::string_view text) {
-    if (text.size() < buffer_.size() - fill_ && IoResult == 0) [[likely]] {
+    if (text.size() < buffer_.size() - fill_ && IoFailure == 0) [[likely]] {
       std::memcpy(buffer_.data() + fill_, text.data(), text.size());
       fill_ += text.size();
       return *this;
@@ -54,45 +54,59 @@ class OutputStream {
   // Hands the statement's bytes to the system in one request.  A request
   // that fails or takes fewer bytes than offered sets the I/O result code to
   // 101; the bytes not taken are dropped.  Does nothing while that code is
-  // set.  The I/O check is the caller's, after the statement.
+  // set.  The I/O check is the caller's, after the statement (see
+  // WriteStatement).
   //
-  // Inline, so that the request is made from the statement's own code: with
-  // one call level more between the statement and the system call, a batch
-  // of years took 3% more CPU time (bench/run), far more than the few
-  // instructions of the call.
+  // Inline, so that the request is made from the statement's own code, with
+  // no call level between it and the system call: the write request is
+  // nearly all that a statement costs.
   void EndStatement() {
-    if (fill_ != 0) Hand();
+    if (fill_ != 0) WriteRequest();
   }
 
  private:
   OutputStream& AppendAcrossBuffers(std::string_view text);
-  void Hand() {
+  void WriteRequest() {
     const std::size_t offered = std::exchange(fill_, 0);
-    if (IoResult != 0) return;
+    if (IoFailure != 0) return;
     const std::span<const char> bytes = std::span(buffer_).first(offered);
     const bool taken = sink_ == nullptr ? system::WriteStandardOutput(bytes) : sink_->Write(bytes);
-    if (!taken) IoResult = kFailedWrite;
+    if (!taken) IoFailure = kFailedWrite;
   }
 
   // Standard output when null: the program's own statements go to the
   // system by a direct call, not through a virtual one.
   ByteSink* sink_ = nullptr;
   std::size_t fill_ = 0;
-  std::array<char, 256> buffer_;
+  std::array<char, system::kRequestBytes> buffer_;
 };
 
-// Small fixed-size renderings of numbers, for writing without allocation.
-struct Digits {
-  std::array<char, 16> bytes;
+// One output statement: writes the pieces, hands them to the system in one
+// request and makes the statement's I/O check.  Always inlined, so that the
+// check of every statement has a location of its own: the line of the call.
+template <typename... Pieces>
+FEASTDATES_AT_CALL_SITE inline void WriteStatement(OutputStream& out, const Pieces&... pieces) {
+  (out << ... << pieces);
+  out.EndStatement();
+  CheckIo();
+}
+
+// A number written as text, in a fixed-size field, for writing without
+// allocation.
+struct NumberText {
+  static constexpr std::size_t kCapacity = 16;
+  std::array<char, kCapacity> bytes;
   std::size_t size;
   operator std::string_view() const { return {bytes.data(), size}; }  // NOLINT: implicit by design
 };
 
 // Decimal, with a "-" when negative, no "+" and no leading zeros, right-aligned
-// with blanks in a field of at least `width` characters; never cut.
-Digits Decimal(std::int32_t value, std::size_t width = 0);
+// with blanks in a field of at least `width` characters.  The number itself
+// is never cut; the field is at most NumberText::kCapacity wide, which holds
+// any 32-bit number.
+NumberText Decimal(std::int32_t value, std::size_t width = 0);
 
 // Exactly eight uppercase hexadecimal digits.
-Digits Hex8(std::uint32_t value);
+NumberText Hex8(std::uint32_t value);
 
 }  // namespace feastdates

@@ -5,14 +5,9 @@
 
 #include <cstdint>
 
-namespace feastdates {
+#include "base/error_number.h"
 
-// Names the cause of a stop; it becomes the exit status.  A failed read
-// stops with the system's error code instead (see read_year.h).
-using ErrorNumber = std::uint16_t;
-inline constexpr ErrorNumber kFailedWrite = 101;
-inline constexpr ErrorNumber kNotANumber = 106;
-inline constexpr ErrorNumber kOverflow = 215;
+namespace feastdates {
 
 // A place in the program: an address as an offset from the start of the
 // image it lies in, low 32 bits.  Offsets, unlike addresses, are the same in
@@ -32,7 +27,7 @@ void RecordCallerOfMain(const void* return_address);
 //       0x<caller of main>
 //     <empty line>
 // each line CR LF-terminated and written in one request, then ends the
-// process with the number as its exit status.  No exit handler runs.  A
+// process with ExitStatusOf(number).  No exit handler runs.  A
 // failing line drops the rest of the report; the exit status stands.
 [[noreturn]] void RuntimeError(ErrorNumber number, ErrorLocation location);
 

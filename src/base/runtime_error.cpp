@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "dialogue/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <cstdint>
 
-#include "dialogue/check.h"
-#include "dialogue/output_stream.h"
-#include "dialogue/system.h"
+#include "base/check.h"
+#include "base/output_stream.h"
+#include "base/system.h"
 
 namespace feastdates {
 namespace {
@@ -33,7 +33,7 @@ void RuntimeError(ErrorNumber number, ErrorLocation location) {
   report.EndStatement();
   report << kLineEnd;
   report.EndStatement();
-  system::EndProcess(number % 256);
+  system::EndProcess(ExitStatusOf(number));
 }
 
 void Stop(ErrorNumber number) { RuntimeError(number, LocationOf(__builtin_return_address(0))); }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogue/trapping_int.h"
+#include "base/checked_int32.h"
 
 #include <gtest/gtest.h>
 

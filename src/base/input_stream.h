@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Standard input as a scan buffer: peek at the next byte, consume it, and
-// refill the 256-byte buffer with one request only when it is empty and a
-// byte is needed.  The bytes come from a ByteSource, so tests can script the
-// deliveries byte by byte.
+// refill the buffer with one request only when it is empty and a byte is
+// needed.  The bytes come from standard input, or from a ByteSource, so that
+// tests can script the deliveries byte by byte.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
 
-#include "dialogue/system.h"
+#include "base/system.h"
 
 namespace feastdates {
 
 using system::Delivery;
 
-// Where the bytes come from: one request, at most into.size() bytes.
+// Where else the bytes can come from, for tests that script the deliveries:
+// one request, at most into.size() bytes.
 class ByteSource {
  public:
   virtual Delivery Read(std::span<char> into) = 0;
@@ -24,16 +25,11 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
-// The process's standard input.  A failed read delivers nothing and the
-// system's code for the failure.
-class StandardInput final : public ByteSource {
- public:
-  Delivery Read(std::span<char> into) override { return system::ReadStandardInput(into); }
-};
-
 class InputStream {
  public:
-  explicit InputStream(ByteSource& source) : source_(source) {}
+  // On the process's standard input.
+  InputStream() = default;
+  explicit InputStream(ByteSource& source) : source_(&source) {}
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
@@ -48,10 +44,11 @@ class InputStream {
   void Consume() { ++position_; }
 
  private:
-  ByteSource& source_;
+  // Standard input when null, by a direct call, as for OutputStream.
+  ByteSource* source_ = nullptr;
   std::size_t position_ = 0;
   std::size_t fill_ = 0;
-  std::array<char, 256> buffer_;
+  std::array<char, system::kRequestBytes> buffer_;
 };
 
 }  // namespace feastdates

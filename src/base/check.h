@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "dialogue/runtime_error.h"
+#include "base/runtime_error.h"
 
 // FEASTDATES_AT_CALL_SITE marks an always-inlined helper whose code debug
 // information attributes to the line that uses it (clang's nodebug does
@@ -38,14 +38,14 @@ FEASTDATES_AT_CALL_SITE inline void StopIf(bool failed, ErrorNumber number) {
 }
 
 // The I/O result code: 0 while no read or write has failed since the last
-// I/O check; otherwise the failure's error number.  While it is not 0, every
-// read and write does nothing.
-inline ErrorNumber IoResult = 0;
+// I/O check; otherwise the error number of the failure.  While it is not 0,
+// every read and write does nothing.
+inline ErrorNumber IoFailure = 0;
 
 // Follows every input and output statement: takes the I/O result code and
 // stops with it when a read or write of the statement failed.
 FEASTDATES_AT_CALL_SITE inline void CheckIo() {
-  const ErrorNumber code = std::exchange(IoResult, ErrorNumber{0});
+  const ErrorNumber code = std::exchange(IoFailure, ErrorNumber{0});
   StopIf(code != 0, code);
 }
 

@@ -234,19 +234,9 @@ class PipeSession {
  public:
   PipeSession() {
     int to_program[2], from_program[2];
-    if (::pipe(to_program) != 0 || ::pipe(from_program) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::dup2(to_program[0], 0);
-      ::dup2(from_program[1], 1);
-      for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(fd);
-      const std::vector<std::string> command = ProgramCommand();
-      std::vector<char*> argv;
-      for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      ::execvp(argv.front(), argv.data());
-      ::_exit(127);
-    }
+    if (::pipe2(to_program, O_CLOEXEC) != 0 || ::pipe2(from_program, O_CLOEXEC) != 0) return;
+    // Standard error is the runner's, as a terminal would be.
+    child_ = StartFeastdates({}, to_program[0], from_program[1], STDERR_FILENO);
     ::close(to_program[0]);
     ::close(from_program[1]);
     input_ = to_program[1];
@@ -280,11 +270,7 @@ class PipeSession {
   void CloseInput() { Close(input_); }
   void CloseOutput() { Close(output_); }
 
-  int ExitStatus() {
-    int status = 0;
-    ::waitpid(std::exchange(child_, -1), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  int ExitStatus() { return WaitForExit(std::exchange(child_, -1)); }
 
  private:
   static void Close(int& fd) {

@@ -31,7 +31,11 @@ void PrintTo(const Transcript& t, std::ostream* os) { *os << t.name; }
 
 class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 
-std::string NameOf(const ::testing::TestParamInfo<Transcript>& info) { return info.param.name; }
+// A case's name, for the test's.
+template <class Case>
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
 
 TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   const Outcome outcome = RunFeastdates({.input = GetParam().input});
@@ -72,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A Ctrl-Z byte is a byte like any other, on every system.
                       Transcript{"CtrlZAfterTheYear", "2000 \x1a\n0\n", kPrompt + k2000 + kPrompt, 0},
                       Transcript{"CrLfAndLoneCr", "2000\r\n-1\r0\r\n", kPrompt + k2000 + kPrompt + kPrompt, 0}),
-    NameOf);
+    NameOf<Transcript>);
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, TranscriptTest,
@@ -92,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"LargestYear", "$7FFFFFFF\n",
                    kPrompt + ReportsBeforeTheOverflow("27 of April", "14 of April") + ErrorReport(215), 215},
         Transcript{"CtrlZAloneIsNotANumber", "\x1a\n0\n", kPrompt + ErrorReport(106), 106}),
-    NameOf);
+    NameOf<Transcript>);
 
 // The date lines that the x86-64 release build wrote for years spread over
 // the whole 32-bit range (tests/data/make_batch.sh recorded them): every
@@ -229,16 +233,17 @@ TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, ReadFaultTest,
-    ::testing::Values(ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
-                      ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
-                      ReadFault{"EioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
-                      ReadFault{"EioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(5), 5},
-                      // EPERM is error number 1: a test of "failed" as "not 0".
-                      ReadFault{"EpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(1), 1},
-                      ReadFault{"EioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(5), 5},
-                      ReadFault{"EioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
-                                kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
-    [](const ::testing::TestParamInfo<ReadFault>& info) { return info.param.name; });
+    ::testing::Values(
+        ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
+        ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
+        ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
+        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(5), 5},
+        // EPERM is error number 1: a test of "failed" as "not 0".
+        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(1), 1},
+        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(5), 5},
+        ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
+                  kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
+    NameOf<ReadFault>);
 
 TEST(Arguments, ChangeNothing) {
   const Outcome plain = RunFeastdates({.input = "2000\n-1\n0\n"});
@@ -271,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WriteFaultTest,
                          ::testing::Values(WriteFault{"FullDevice", Stdout::kDevFull},
                                            WriteFault{"ClosedPipe", Stdout::kClosedPipe},
                                            WriteFault{"ClosedStandardOutput", Stdout::kClosed}),
-                         [](const ::testing::TestParamInfo<WriteFault>& info) { return info.param.name; });
+                         NameOf<WriteFault>);
 
 // A file that may not grow past a limit is a full disk at a byte of our
 // choosing: the statement that crosses it is written in part (a short write)

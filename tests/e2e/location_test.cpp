@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -186,9 +187,9 @@ TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
 // The read and write requests the program makes on its standard input and
 // output for `input`, as strace records them, with descriptors 0 and 1.
 std::vector<std::string> StandardRequests(const std::string& input, int exit_status) {
-  const std::string traces = ::testing::TempDir() + "feastdates_trace";
-  std::filesystem::remove_all(traces);
-  std::filesystem::create_directory(traces);
+  // A folder of this run's own: other runs of the suite share the machine.
+  std::string traces = ::testing::TempDir() + "feastdates_trace_XXXXXX";
+  if (::mkdtemp(traces.data()) == nullptr) ADD_FAILURE() << "mkdtemp " << traces;
   // One file per thread: under wine the program's requests are made by one
   // thread of wine's, on descriptors of wine's choosing, among wine's own.
   const Outcome outcome = RunFeastdates(

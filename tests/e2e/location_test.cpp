@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -159,9 +160,15 @@ TEST(ErrorLocations, EveryCheckSiteHasItsOwnAndAllShareTheCallerOfMain) {
 }
 
 TEST(ErrorLocations, TheSameFailurePrintsTheSameReportInEveryRun) {
-  for (const std::string input : {"178953210\n", "x\n"}) {
-    const std::string first = RunFeastdates({.input = input}).output;
-    EXPECT_EQ(RunFeastdates({.input = input}).output, first);
+  for (const auto& [input, number] : {std::pair{"178953210\n", 215}, std::pair{"x\n", 106}}) {
+    const Outcome first = RunFeastdates({.input = input});
+    // Two runs that write nothing are alike too: first, a whole report.
+    const std::string report = ErrorReport(number);
+    ASSERT_EQ(first.exit_status, number) << input;
+    ASSERT_GE(first.output.size(), report.size()) << Visible(first.output);
+    ASSERT_TRUE(MatchesByForm(first.output.substr(first.output.size() - report.size()), report))
+        << Visible(first.output);
+    EXPECT_EQ(RunFeastdates({.input = input}).output, first.output) << input;
   }
 }
 
@@ -180,15 +187,15 @@ TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
 // the LF that ends a line nothing more is asked for until it is needed.
 // The read and write requests the program makes on its standard input and
 // output for `input`, as strace records them, with descriptors 0 and 1.
-std::vector<std::string> StandardRequests(const std::string& input) {
-  const std::string traces = ::testing::TempDir() + "feastdates_trace";
-  std::filesystem::remove_all(traces);
-  std::filesystem::create_directory(traces);
+std::vector<std::string> StandardRequests(const std::string& input, int exit_status) {
+  // A folder of this run's own: other runs of the suite share the machine.
+  std::string traces = ::testing::TempDir() + "feastdates_trace_XXXXXX";
+  if (::mkdtemp(traces.data()) == nullptr) ADD_FAILURE() << "mkdtemp " << traces;
   // One file per thread: under wine the program's requests are made by one
   // thread of wine's, on descriptors of wine's choosing, among wine's own.
-  const Outcome outcome =
-      RunFeastdates({.input = input, .strace_options = {"-ff", "-o", traces + "/t", "-e", "trace=read,write"}});
-  EXPECT_EQ(outcome.exit_status, 0);
+  const Outcome outcome = RunFeastdates(
+      {.input = input, .strace_options = {"-ff", "-s", "256", "-o", traces + "/t", "-e", "trace=read,write"}});
+  EXPECT_EQ(outcome.exit_status, exit_status) << input;
   std::vector<std::string> requests;
   static const std::regex kPrompt(R"(^write\(([0-9]+), "Year \(0 to quit\) = ")");
   for (const auto& file : std::filesystem::directory_iterator(traces)) {
@@ -213,21 +220,62 @@ std::vector<std::string> StandardRequests(const std::string& input) {
   return requests;
 }
 
+// A dialogue, and the requests it makes; '#' stands for a hexadecimal digit
+// of an error location.  The error report is four statements of its own.
+struct Requests {
+  std::string input;
+  int exit_status;
+  std::vector<std::string> expected;
+};
+
 TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
   if (!CanRecordRequests()) GTEST_SKIP() << "needs strace, on an unsanitized build";
-  const std::vector<std::string> requests = StandardRequests("2000\n-5\n0\n");
-  const std::vector<std::string> expected = {
-      R"(write(1, "Year (0 to quit) = ", 19) = 19)",   R"(read(0, "2000\n-5\n0\n", 256) = 10)",
-      R"(write(1, "\r\n", 2)                   = 2)",  R"(write(1, "Orthodox:\r\n", 11)         = 11)",
-      R"(write(1, "30 of April\r\n", 13)       = 13)", R"(write(1, "\r\n", 2)                   = 2)",
-      R"(write(1, "Catholic:\r\n", 11)         = 11)", R"(write(1, "23 of April\r\n", 13)       = 13)",
-      R"(write(1, "\r\n", 2)                   = 2)",  R"(write(1, "Jewish:\r\n", 9)            = 9)",
-      R"(write(1, "20 of April\r\n", 13)       = 13)", R"(write(1, "\r\n", 2)                   = 2)",
-      R"(write(1, "Year (0 to quit) = ", 19) = 19)",   R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+  const Requests dialogues[] = {
+      {"2000\n-5\n0\n",
+       0,
+       {
+           R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+           R"(read(0, "2000\n-5\n0\n", 256) = 10)",
+           R"(write(1, "\r\n", 2) = 2)",
+           R"(write(1, "Orthodox:\r\n", 11) = 11)",
+           R"(write(1, "30 of April\r\n", 13) = 13)",
+           R"(write(1, "\r\n", 2) = 2)",
+           R"(write(1, "Catholic:\r\n", 11) = 11)",
+           R"(write(1, "23 of April\r\n", 13) = 13)",
+           R"(write(1, "\r\n", 2) = 2)",
+           R"(write(1, "Jewish:\r\n", 9) = 9)",
+           R"(write(1, "20 of April\r\n", 13) = 13)",
+           R"(write(1, "\r\n", 2) = 2)",
+           R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+           R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+       }},
+      {"x\n",
+       106,
+       {
+           R"(write(1, "Year (0 to quit) = ", 19) = 19)",
+           R"(read(0, "x\n", 256) = 2)",
+           R"(write(1, "Runtime error 106 at 0x########\r\n", 33) = 33)",
+           R"(write(1, "  0x########\r\n", 14) = 14)",
+           R"(write(1, "  0x########\r\n", 14) = 14)",
+           R"(write(1, "\r\n", 2) = 2)",
+       }},
   };
-  auto squeeze = [](std::string s) { return std::regex_replace(s, std::regex(" +"), " "); };
-  ASSERT_EQ(requests.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(squeeze(requests[i]), squeeze(expected[i]));
+  // strace pads its answers to a column: one blank stands for a run of them
+  // after the quoted bytes (inside, the report's two blanks are data).
+  auto squeeze = [](const std::string& s) {
+    const std::size_t quoted = s.rfind('"') + 1;
+    return s.substr(0, quoted) + std::regex_replace(s.substr(quoted), std::regex(" +"), " ");
+  };
+  for (const Requests& dialogue : dialogues) {
+    const std::vector<std::string> requests = StandardRequests(dialogue.input, dialogue.exit_status);
+    std::string got;
+    for (const std::string& request : requests) got += squeeze(request) + "\n";
+    std::string wanted;
+    for (const std::string& request : dialogue.expected) wanted += squeeze(request) + "\n";
+    EXPECT_TRUE(MatchesByForm(got, wanted)) << "for " << Visible(dialogue.input) << " got:\n"
+                                            << got << "wanted:\n"
+                                            << wanted;
+  }
 }
 
 // The program on two pipes, as a terminal session or a script would drive it.
@@ -235,19 +283,9 @@ class PipeSession {
  public:
   PipeSession() {
     int to_program[2], from_program[2];
-    if (::pipe(to_program) != 0 || ::pipe(from_program) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::dup2(to_program[0], 0);
-      ::dup2(from_program[1], 1);
-      for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) ::close(fd);
-      const std::vector<std::string> command = ProgramCommand();
-      std::vector<char*> argv;
-      for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      ::execvp(argv.front(), argv.data());
-      ::_exit(127);
-    }
+    if (::pipe2(to_program, O_CLOEXEC) != 0 || ::pipe2(from_program, O_CLOEXEC) != 0) return;
+    // Standard error is the runner's, as a terminal would be.
+    child_ = StartFeastdates({}, to_program[0], from_program[1], STDERR_FILENO);
     ::close(to_program[0]);
     ::close(from_program[1]);
     input_ = to_program[1];
@@ -281,11 +319,7 @@ class PipeSession {
   void CloseInput() { Close(input_); }
   void CloseOutput() { Close(output_); }
 
-  int ExitStatus() {
-    int status = 0;
-    ::waitpid(std::exchange(child_, -1), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  int ExitStatus() { return WaitForExit(std::exchange(child_, -1)); }
 
  private:
   static void Close(int& fd) {

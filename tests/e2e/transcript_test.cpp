@@ -31,7 +31,11 @@ void PrintTo(const Transcript& t, std::ostream* os) { *os << t.name; }
 
 class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 
-std::string NameOf(const ::testing::TestParamInfo<Transcript>& info) { return info.param.name; }
+// A case's name, for the test's.
+template <class Case>
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
 
 TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   const Outcome outcome = RunFeastdates({.input = GetParam().input});
@@ -72,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A Ctrl-Z byte is a byte like any other, on every system.
                       Transcript{"CtrlZAfterTheYear", "2000 \x1a\n0\n", kPrompt + k2000 + kPrompt, 0},
                       Transcript{"CrLfAndLoneCr", "2000\r\n-1\r0\r\n", kPrompt + k2000 + kPrompt + kPrompt, 0}),
-    NameOf);
+    NameOf<Transcript>);
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, TranscriptTest,
@@ -92,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"LargestYear", "$7FFFFFFF\n",
                    kPrompt + ReportsBeforeTheOverflow("27 of April", "14 of April") + ErrorReport(215), 215},
         Transcript{"CtrlZAloneIsNotANumber", "\x1a\n0\n", kPrompt + ErrorReport(106), 106}),
-    NameOf);
+    NameOf<Transcript>);
 
 // The date lines that the x86-64 release build wrote for years spread over
 // the whole 32-bit range (tests/data/make_batch.sh recorded them): every
@@ -191,15 +195,55 @@ TEST(Batch, YearsPastTheOverflowStopWith215AfterTheLinesTheX8664BuildWrote) {
   }
 }
 
-// A read that fails counts as end of input; before any number, 106 stands
-// in for the system's code.
-TEST(ReadFaults, AFailedReadBeforeAnyNumberStopsWith106) {
-  for (const Stdin kind : {Stdin::kDirectory, Stdin::kClosed}) {
-    const Outcome outcome = RunFeastdates({.stdin_kind = kind});
-    EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + ErrorReport(106))) << Visible(outcome.output);
-    EXPECT_EQ(outcome.exit_status, 106);
+// Real read faults: a descriptor that cannot be read, and single reads that
+// strace makes fail.  A failed read counts as end of input.  Before any
+// number, 106 stands in for the system's code.  After the digits of a number
+// without their line end, the scan's next read (or the line-end skip's)
+// fails: the year is not answered, and the program stops at once with the
+// read's error number.  A line that ended with LF was answered before the
+// next read was made.
+struct ReadFault {
+  std::string name;
+  std::string input;
+  Stdin stdin_kind;
+  int failing_read;   // which read of standard input strace fails, from 1; 0: none
+  std::string error;  // with what
+  std::string output;
+  int exit_status;
+};
+
+void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
+
+class ReadFaultTest : public ::testing::TestWithParam<ReadFault> {};
+
+TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
+  const ReadFault& fault = GetParam();
+  feastdates::testing::Run run{.input = fault.input, .stdin_kind = fault.stdin_kind};
+  if (fault.failing_read > 0) {
+    if (!CanFailAChosenRead()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single read fail";
+    run.strace_options = FailStandardInputRead(fault.failing_read, fault.error);
   }
+  const Outcome outcome = RunFeastdates(run);
+  EXPECT_TRUE(MatchesByForm(outcome.output, fault.output)) << "got:\n"
+                                                           << Visible(outcome.output) << "\nwanted:\n"
+                                                           << Visible(fault.output);
+  EXPECT_EQ(outcome.exit_status, fault.exit_status);
+  EXPECT_EQ(outcome.errors, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadFaultTest,
+    ::testing::Values(
+        ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
+        ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
+        ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
+        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(5), 5},
+        // EPERM is error number 1: a test of "failed" as "not 0".
+        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(1), 1},
+        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(5), 5},
+        ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
+                  kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
+    NameOf<ReadFault>);
 
 TEST(Arguments, ChangeNothing) {
   const Outcome plain = RunFeastdates({.input = "2000\n-1\n0\n"});
@@ -213,23 +257,26 @@ TEST(Arguments, ChangeNothing) {
 // Real write faults.  Everything that earlier statements wrote stays written;
 // the failing statement's report is attempted once and, on the same faulty
 // output, lost.
-TEST(WriteFaults, FullDeviceStopsWith101) {
-  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = Stdout::kDevFull});
-  EXPECT_EQ(outcome.exit_status, 101);
+struct WriteFault {
+  std::string name;
+  Stdout stdout_kind;
+};
+
+void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+
+class WriteFaultTest : public ::testing::TestWithParam<WriteFault> {};
+
+TEST_P(WriteFaultTest, StopsWith101AndWritesNothingElsewhere) {
+  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = GetParam().stdout_kind});
+  EXPECT_EQ(outcome.exit_status, 101) << "128 + 13 would be death by SIGPIPE";
   EXPECT_EQ(outcome.errors, "");
 }
 
-TEST(WriteFaults, ClosedPipeStopsWith101InsteadOfDyingOfSigpipe) {
-  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = Stdout::kClosedPipe});
-  EXPECT_EQ(outcome.exit_status, 101);
-  EXPECT_EQ(outcome.errors, "");
-}
-
-TEST(WriteFaults, ClosedStandardOutputStopsWith101) {
-  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = Stdout::kClosed});
-  EXPECT_EQ(outcome.exit_status, 101);
-  EXPECT_EQ(outcome.errors, "");
-}
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFaultTest,
+                         ::testing::Values(WriteFault{"FullDevice", Stdout::kDevFull},
+                                           WriteFault{"ClosedPipe", Stdout::kClosedPipe},
+                                           WriteFault{"ClosedStandardOutput", Stdout::kClosed}),
+                         NameOf<WriteFault>);
 
 // A file that may not grow past a limit is a full disk at a byte of our
 // choosing: the statement that crosses it is written in part (a short write)

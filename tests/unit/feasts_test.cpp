@@ -17,38 +17,68 @@ void PrintTo(const FeastDate& d, std::ostream* os) { *os << d.DATE << " of " << 
 
 namespace {
 
+// Where a case's date comes from.  A calendar program printed it (ncal -o,
+// ncal -e, hebcal "Pesach I"), or the rule alone gives it: the program
+// applies its rules unchanged outside 1900-2099, and there it must write what
+// they yield, not what the calendars print.
+enum class Source { kCalendar, kRuleAlone };
+
 struct Known {
+  const char* feast;
+  FeastDate (*calculator)(std::int32_t year);
   std::int32_t year;
   FeastDate date;
+  Source source;
 };
 
-void PrintTo(const Known& k, std::ostream* os) { *os << k.year; }
+void PrintTo(const Known& k, std::ostream* os) { *os << k.feast << " " << k.year; }
 
-class OrthodoxEasterTable : public testing::TestWithParam<Known> {};
-TEST_P(OrthodoxEasterTable, GivesThePublishedDate) { EXPECT_EQ(OrthodoxEaster(GetParam().year), GetParam().date); }
-INSTANTIATE_TEST_SUITE_P(Years, OrthodoxEasterTable,
-                         testing::Values(Known{1915, {4, kApril}}, Known{1947, {13, kApril}}, Known{1901, {14, kApril}},
-                                         Known{1905, {30, kApril}}, Known{1910, {1, kMay}}, Known{1983, {8, kMay}},
-                                         Known{2000, {30, kApril}}, Known{2024, {5, kMay}}, Known{1, {9, kApril}},
-                                         Known{2100, {1, kMay}}));
+std::string NameOf(const testing::TestParamInfo<Known>& info) {
+  const Known& k = info.param;
+  return std::string(k.feast) + std::to_string(k.year) + (k.source == Source::kCalendar ? "Printed" : "RuleAlone");
+}
 
-class CatholicEasterTable : public testing::TestWithParam<Known> {};
-TEST_P(CatholicEasterTable, GivesThePublishedDate) { EXPECT_EQ(CatholicEaster(GetParam().year), GetParam().date); }
-INSTANTIATE_TEST_SUITE_P(Years, CatholicEasterTable,
-                         testing::Values(Known{1598, {22, kMarch}}, Known{1666, {25, kApril}},
-                                         Known{1619, {31, kMarch}}, Known{1584, {1, kApril}}, Known{2000, {23, kApril}},
-                                         Known{2024, {31, kMarch}}, Known{2025, {20, kApril}}, Known{1, {1, kApril}}));
+Known Orthodox(std::int32_t year, FeastDate date, Source source = Source::kCalendar) {
+  return {"Orthodox", OrthodoxEaster, year, date, source};
+}
+Known Catholic(std::int32_t year, FeastDate date, Source source = Source::kCalendar) {
+  return {"Catholic", CatholicEaster, year, date, source};
+}
+Known Jewish(std::int32_t year, FeastDate date, Source source = Source::kCalendar) {
+  return {"Passover", Passover, year, date, source};
+}
+constexpr Source kRuleAlone = Source::kRuleAlone;
 
-class PassoverTable : public testing::TestWithParam<Known> {};
-TEST_P(PassoverTable, GivesThePublishedDate) { EXPECT_EQ(Passover(GetParam().year), GetParam().date); }
-INSTANTIATE_TEST_SUITE_P(Years, PassoverTable,
-                         testing::Values(Known{2000, {20, kApril}}, Known{2024, {23, kApril}},
-                                         Known{2013, {26, kMarch}}, Known{1929, {25, kApril}},
-                                         Known{1904, {31, kMarch}}, Known{1923, {1, kApril}}, Known{1906, {10, kApril}},
-                                         Known{1977, {3, kApril}}, Known{1, {11, kApril}}, Known{10000, {14, kMarch}},
-                                         Known{10525, {0, kMarch}}, Known{19676, {-12, kMarch}},
-                                         Known{20000, {-23, kMarch}}, Known{67, {31, kApril}},
-                                         Known{77385130, {-245863, kMarch}}, Known{178953209, {-568641, kMarch}}));
+class FeastTable : public testing::TestWithParam<Known> {};
+TEST_P(FeastTable, GivesThisDate) { EXPECT_EQ(GetParam().calculator(GetParam().year), GetParam().date); }
+INSTANTIATE_TEST_SUITE_P(Years, FeastTable,
+                         testing::Values(
+                             // Orthodox: both ends of its range (4 April, 8 May) and the turn of the month.
+                             Orthodox(1915, {4, kApril}), Orthodox(1947, {13, kApril}), Orthodox(1901, {14, kApril}),
+                             Orthodox(1905, {30, kApril}), Orthodox(1910, {1, kMay}), Orthodox(1983, {8, kMay}),
+                             Orthodox(2000, {30, kApril}), Orthodox(2024, {5, kMay}),
+                             Orthodox(1, {9, kApril}, kRuleAlone),
+                             // The calendars print 2 May: from 1 March 2100 the Julian calendar is
+                             // 14 days behind, and the fixed 13-day shift lands a day early.
+                             Orthodox(2100, {1, kMay}, kRuleAlone),
+                             // Western: the earliest (22 March) and latest (25 April) Easters
+                             // after the reform, and far years where small slips in the computus
+                             // first show (1707).  Before 1583 the calendars give the Julian date.
+                             Catholic(1598, {22, kMarch}), Catholic(1666, {25, kApril}), Catholic(1619, {31, kMarch}),
+                             Catholic(1584, {1, kApril}), Catholic(1707, {24, kApril}), Catholic(1818, {22, kMarch}),
+                             Catholic(1886, {25, kApril}), Catholic(2285, {22, kMarch}), Catholic(4000, {9, kApril}),
+                             Catholic(9999, {28, kMarch}), Catholic(2000, {23, kApril}), Catholic(2024, {31, kMarch}),
+                             Catholic(2025, {20, kApril}), Catholic(1, {1, kApril}, kRuleAlone),
+                             // Passover: the calendars' dates in 1900-2099; beyond, the formula's
+                             // own days, past April's end and down to 0 and below.
+                             Jewish(2000, {20, kApril}), Jewish(2024, {23, kApril}), Jewish(2013, {26, kMarch}),
+                             Jewish(1929, {25, kApril}), Jewish(1904, {31, kMarch}), Jewish(1923, {1, kApril}),
+                             Jewish(1906, {10, kApril}), Jewish(1977, {3, kApril}), Jewish(1, {11, kApril}, kRuleAlone),
+                             Jewish(10000, {14, kMarch}, kRuleAlone), Jewish(10525, {0, kMarch}, kRuleAlone),
+                             Jewish(19676, {-12, kMarch}, kRuleAlone), Jewish(20000, {-23, kMarch}, kRuleAlone),
+                             Jewish(67, {31, kApril}, kRuleAlone), Jewish(77385130, {-245863, kMarch}, kRuleAlone),
+                             Jewish(178953209, {-568641, kMarch}, kRuleAlone)),
+                         NameOf);
 
 // Weekday by Zeller's congruence for the Gregorian calendar, written apart
 // from the calculators: 0 is Saturday, 1 Sunday, 2 Monday ... 6 Friday.

@@ -26,7 +26,7 @@ case "$architecture" in
   aarch64)
     # Scalar fmadd/fmsub/fnmadd/fnmsub; Advanced SIMD and SVE fmla/fmls,
     # fmad/fmsb, fnmla/fnmls/fnmad/fnmsb, and the widening fmlal/fmlsl.
-    fused='fn?m(add|sub)|fn?ml[as][l2]*|fn?ma[d]|fn?msb|bfml[as]l[bt]'
+    fused='fn?m(add|sub)|fn?ml[as][l2]*|fn?mad|fn?msb|bfml[as]l[bt]'
     multiply='fmul' ;;
   arm | armv*)
     # VFPv4 and NEON: vfma/vfms/vfnma/vfnms.  VFP's vmla/vmls/vnmla/vnmls
@@ -51,9 +51,10 @@ case "$architecture" in
     fused='fn?m(add|sub)\.[sdqh]|vfw?n?m(acc|sac)\.v[vf]|vfn?m(add|sub)\.v[vf]'
     multiply='fmul\.[sdqh]' ;;
   s390:*)
-    # BFP madbr/madb/maebr/maeb/msdbr/..., HFP mad/madr/mae/maer/msd/...,
-    # and the vector vfma/vfms/vfnma/vfnms with their db/sb/xb forms.
-    fused='m[as][de]b?r?|[vw]fn?m[as](db|sb|xb)|vfn?m[as]'
+    # BFP madbr/madb/maebr/maeb/msdbr/..., HFP mad/madr/mae/maer/msd/...
+    # and may/mayh/mayl[r], and the vector vfma/vfms/vfnma/vfnms with their
+    # db/sb/xb forms.
+    fused='m[as][de]b?r?|may[hl]?r?|[vw]fn?m[as](db|sb|xb)|vfn?m[as]'
     multiply='m(d|ee|x)br?|[vw]fm(db|sb|xb)|vfm' ;;
   *)
     echo "no list of fused multiply-add instructions for architecture '$architecture'" >&2
@@ -97,6 +98,4 @@ if [ "$multiplications" -eq 0 ]; then
   echo "no multiplication in Passover's code: the listing does not show its arithmetic" >&2
   exit 1
 fi
-echo "multiplications: $multiplications"
-
-echo "no fused multiply-add"
+echo "multiplications: $multiplications, no fused multiply-add"

@@ -23,8 +23,9 @@ static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<doub
 // The formula is stated for x87 extended precision: every step rounded to a
 // 64-bit mantissa.  Where long double is that format (x86-64, i686, x86-64
 // Windows with mingw-w64) Passover evaluates it so.  Elsewhere long double is
-// binary128 in software (aarch64, s390x, riscv64), IBM double-double
-// (ppc64el) or binary64 itself (armel, armhf, mipsel, MSVC), and Passover
+// binary128 (in hardware on s390x, in software on aarch64, mips64el and
+// riscv64), IBM double-double (ppc64el) or binary64 itself (armel, armhf,
+// mipsel, MSVC), and Passover
 // evaluates the same steps in binary64 throughout: that gives the same M1
 // and the same outcome of both comparisons in every year from 1 to
 // 178953209, the last before the overflow, as the proof shows year by year.

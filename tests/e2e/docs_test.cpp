@@ -165,19 +165,18 @@ struct Toolchain {
   std::string compiler, version, processor, c_library;
 };
 
-// This build, in the text's words; the release configuration is the only
-// one the text speaks of, so any other build is named "another".
+// This build in the text's words, if it is in the release configuration,
+// the only one the text speaks of.
 std::optional<Toolchain> ThisBuild() {
   if (std::string_view(FEASTDATES_PROGRAM_BUILD_TYPE) != "RelWithDebInfo" ||
       std::string_view(FEASTDATES_PROGRAM_FLAGS) != "")
     return std::nullopt;
-  const std::string_view id = FEASTDATES_PROGRAM_COMPILER;
+  std::string compiler = FEASTDATES_PROGRAM_COMPILER;
+  if (compiler == "Clang") compiler = "clang";
+  if (compiler == "GNU") compiler = "g++";
   std::string processor = FEASTDATES_PROGRAM_PROCESSOR;
   std::replace(processor.begin(), processor.end(), '_', '-');
-  return Toolchain{id == "Clang" ? "clang"
-                   : id == "GNU" ? "g++"
-                                 : std::string(id),
-                   FEASTDATES_PROGRAM_COMPILER_VERSION, processor, FEASTDATES_C_LIBRARY};
+  return Toolchain{compiler, FEASTDATES_PROGRAM_COMPILER_VERSION, processor, FEASTDATES_C_LIBRARY};
 }
 
 bool IsThisBuild(const Toolchain& named) {

@@ -383,8 +383,9 @@ TEST_F(Docs, TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine) {
 // On the Windows console Ctrl-D is a byte like any other: typed behind a
 // year it makes the word no number.  So it is in a file on every platform.
 TEST_F(Docs, CtrlDBehindAYearAsAByteIsNoNumber) {
+  const std::string prose = Readme().Prose();  // the matches point into it
   std::smatch claim;
-  ASSERT_TRUE(Find(Readme(), Readme().Prose(), R"(`([0-9]+)`\s+Ctrl-D\s+Enter\s+ends\s+in\s+([0-9]+))", claim));
+  ASSERT_TRUE(Find(Readme(), prose, R"(`([0-9]+)`\s+Ctrl-D\s+Enter\s+ends\s+in\s+([0-9]+))", claim));
   const Outcome outcome = RunFeastdates({.input = claim[1].str() + "\x04\r\n"});
   EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + ErrorReport(std::stoi(claim[2].str()))))
       << Visible(outcome.output);
@@ -473,10 +474,11 @@ TEST_F(Docs, OnATerminalCtrlDBehindAYearIsAnsweredAfterAsManyMoreAsTheTextSays) 
 #if defined(FEASTDATES_IMAGE_PE)
   GTEST_SKIP() << "the Windows console is not a terminal of the Linux line discipline";
 #endif
+  const std::string prose = Readme().Prose();  // the matches point into it
   std::smatch claim, empty;
-  ASSERT_TRUE(Find(Readme(), Readme().Prose(),
+  ASSERT_TRUE(Find(Readme(), prose,
                    R"(Ctrl-D\s+typed\s+behind\s+a\s+year[^.]*?after\s+(one|two|three)\s+more\s+Ctrl-D)", claim));
-  ASSERT_TRUE(Find(Readme(), Readme().Prose(), R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)", empty));
+  ASSERT_TRUE(Find(Readme(), prose, R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)", empty));
   const int more = claim[1].str() == "one" ? 1 : claim[1].str() == "two" ? 2 : 3;
   Terminal terminal;
   ASSERT_TRUE(terminal.Started());

@@ -86,13 +86,12 @@ template <typename Real>
                 "each real step of Passover is rounded to nearest");
   const Int32 Y = year;
   const Int32 A1 = Y + 3760;  // [3761, 2147483647] the Hebrew year whose spring holds the feast
-  // One operation a line: each can overflow, and its error location should
-  // name it alone.  Past them A1 is at most 178956969, and no later
-  // operation can overflow.
-  // clang-format off
-  const Int32 A = (12 * A1
-                   + 17) % 19;  // [0, 18]
-  // clang-format on
+  // One operation a statement: each can overflow, and its error location
+  // should name it alone.  A statement over two lines would not do: g++ gives
+  // every call inlined into a statement the statement's last line.  Past them
+  // A1 is at most 178956969, and no later operation can overflow.
+  const Int32 twelve_A1 = 12 * A1;
+  const Int32 A = (twelve_A1 + 17) % 19;  // [0, 18]
   const Int32 B = A1 % 4;  // [0, 3]
 
   // M + m of the formula: a Julian day of March with its fraction.  The

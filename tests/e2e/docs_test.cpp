@@ -1,25 +1,37 @@
 // SPDX-License-Identifier: MIT
-// What README.md and the man page quote of the program: the sample dialogue
-// and reports, the error report and the source line addr2line makes of it,
-// the dates the prose names, the input figures, the version.  Each figure is
-// read out of the text and checked against the built program, so that a
-// change that moves one fails here until the text follows it.
+// What README.md, CONTRIBUTING.md and the man page quote of the program: the
+// sample dialogue and reports, the error report and the source line that
+// addr2line makes of it, the dates the prose names, the input figures, the
+// version.  Each figure is read out of the text and checked against the built
+// program, so that a change that moves one fails here until the text follows
+// it.
 //
-// The error report's locations are those of one build, the one the README
-// documents (the release preset, clang); the other builds leave these tests
-// out.
+// The sample error report's locations and the line number addr2line gives
+// for them are those of the build the text names (compiler and version,
+// processor, C library, the release configuration): that build checks them
+// exactly, every other build checks their form and the line's file and code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "check_line.h"
 #include "run_program.h"
 #include "transcript.h"
 
@@ -62,6 +74,7 @@ std::string Unroff(const std::string& roff) {
   ReplaceAll(text, "\\-", "-");
   ReplaceAll(text, "\\(lq", "\"");
   ReplaceAll(text, "\\(rq", "\"");
+  ReplaceAll(text, "\\&", "");
   text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
   return text;
 }
@@ -98,6 +111,11 @@ struct Document {
 const Document& Readme() {
   static const Document readme{"README.md", ReadSource("README.md"), "```\n", "```"};
   return readme;
+}
+
+const Document& Contributing() {
+  static const Document guide{"CONTRIBUTING.md", ReadSource("CONTRIBUTING.md"), "```\n", "```"};
+  return guide;
 }
 
 const Document& ManPage() {
@@ -139,14 +157,70 @@ bool Accepted(const std::string& token) { return RunFeastdates({.input = token +
 // Everything the program writes for one year, ending with the year 0.
 std::string Answer(const std::string& token) { return RunFeastdates({.input = token + "\n0\n"}).output; }
 
-class Docs : public ::testing::Test {
- protected:
-  void SetUp() override {
-#if !defined(FEASTDATES_DOCUMENTED_BUILD)
-    GTEST_SKIP() << "the README's and the man page's figures are those of the release build";
-#endif
-  }
+class Docs : public ::testing::Test {};
+
+// The build the sample error report was taken from, as the text names it:
+// "the release build made with clang 14.0.6 for x86-64 with glibc 2.36".
+struct Toolchain {
+  std::string compiler, version, processor, c_library;
 };
+
+// This build in the text's words, if it is in the release configuration,
+// the only one the text speaks of.
+std::optional<Toolchain> ThisBuild() {
+  if (std::string_view(FEASTDATES_PROGRAM_BUILD_TYPE) != "RelWithDebInfo" ||
+      std::string_view(FEASTDATES_PROGRAM_FLAGS) != "")
+    return std::nullopt;
+  std::string compiler = FEASTDATES_PROGRAM_COMPILER;
+  if (compiler == "Clang") compiler = "clang";
+  if (compiler == "GNU") compiler = "g++";
+  std::string processor = FEASTDATES_PROGRAM_PROCESSOR;
+  std::replace(processor.begin(), processor.end(), '_', '-');
+  return Toolchain{compiler, FEASTDATES_PROGRAM_COMPILER_VERSION, processor, FEASTDATES_C_LIBRARY};
+}
+
+bool IsThisBuild(const Toolchain& named) {
+  const std::optional<Toolchain> build = ThisBuild();
+  return build && build->compiler == named.compiler && build->version == named.version &&
+         build->processor == named.processor && build->c_library == named.c_library;
+}
+
+// An error report with each location's digits standing for any uppercase
+// hexadecimal digit ('#'), for MatchesByForm.
+std::string ByForm(const std::string& report) {
+  return std::regex_replace(report, std::regex("0x[0-9A-F]{8}"), "0x########");
+}
+
+// The line a document says addr2line's answer comes to for its sample
+// report, and the rule it gives for finding it.
+struct DocumentedLine {
+  std::string file;
+  int number;
+  std::string snippet;
+};
+
+::testing::AssertionResult FindDocumentedLine(const Document& doc, DocumentedLine& line) {
+  std::smatch rule, answer;
+  if (auto found = Find(doc, doc.text, R"(first\s+line\s+printed\s+outside\s+`?src/base/)", rule); !found) return found;
+  if (auto found =
+          Find(doc, doc.text, R"re(\.\.\./(src/\S+?):([0-9]+)`?,?\s+the\s+line\s+of\s+[`"]([^`"]+)[`"])re", answer);
+      !found)
+    return found;
+  line = {answer[1].str(), std::stoi(answer[2].str()), answer[3].str()};
+  return ::testing::AssertionSuccess();
+}
+
+// Runs an addr2line command line of a document, as written, from the top of
+// the source tree, with `substitutions` made; gives the check's line by the
+// documented rule.
+std::optional<SourceLine> RunAddr2line(std::string command,
+                                       const std::vector<std::pair<std::string, std::string>>& substitutions,
+                                       const std::string& path = "") {
+  for (const auto& [from, to] : substitutions) ReplaceAll(command, from, to);
+  const std::string environment = path.empty() ? "" : "PATH='" + path + "':\"$PATH\"; export PATH; ";
+  const std::string answer = Capture("cd '" + std::string(FEASTDATES_SOURCE_DIR) + "' && " + environment + command);
+  return CheckLine(SourceLines(answer));
+}
 
 using DocumentOf = const Document& (*)();
 
@@ -196,48 +270,232 @@ TEST_F(Docs, TheManPagesPromptAndSampleReportsAreWhatTheProgramWrites) {
                                       << Visible(expected);
 }
 
+// The package's name holds on every machine: its architecture is a
+// placeholder that the text explains, or the build machine's own.
 TEST_F(Docs, TheVersionIsTheProjects) {
-  std::smatch header, package;
+  std::smatch header, package, explained;
   ASSERT_TRUE(Find(ManPage(), ManPage().text, R"re((?:^|\n)\.TH FEASTDATES 1 \S+ "feastdates ([^"]+)")re", header));
   EXPECT_EQ(header[1].str(), FEASTDATES_VERSION) << "the man page's header";
   ASSERT_TRUE(Find(Readme(), Readme().text, R"(feastdates_([^_\s]+)_([^_\s]+)\.deb)", package));
   EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package the README's cpack makes";
-  const std::string architecture = Capture("dpkg --print-architecture 2>/dev/null");
-  if (!architecture.empty()) {
-    EXPECT_EQ(package[2].str() + "\n", architecture) << "the package's architecture";
+  if (package[2].str() == "<arch>") {
+    EXPECT_TRUE(Find(Readme(), Readme().text, R"(`<arch>`[^.]*`dpkg --print-architecture`)", explained));
+  } else {
+    EXPECT_EQ(package[2].str() + "\n", Capture("dpkg --print-architecture 2>/dev/null"))
+        << "the package's architecture";
   }
 }
 
 // The sample error report, for the year the text names, and the addr2line
-// command that resolves its location: the location is the program's, the
-// command names the program as built, and where the text gives addr2line's
-// answer ("..." standing for the source tree), that is the answer.
+// command that resolves its location, run as written.  The build the text
+// names writes the report byte for byte and gets the line number it gives;
+// every build writes a report of its form, with the error number as the exit
+// status, and gets the line of the same file that holds the same code.
 TEST_P(DocumentTest, TheSampleErrorReportAndItsSourceLineAreTheBuilds) {
   std::smatch year, command;
-  ASSERT_TRUE(Find(Doc(), Doc().text, "for the year ([0-9]+):\n", year));
+  ASSERT_TRUE(Find(Doc(), Doc().text,
+                   R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build\s+made\s+with\s+(\S+)\s+([0-9.]+)\s+)"
+                   R"(for\s+(\S+)\s+with\s+(\S+)\s+([0-9.]+)\s+writes:\n)",
+                   year));
+  const Toolchain named{year[2].str(), year[3].str(), year[4].str(), year[5].str() + " " + year[6].str()};
+  const bool exact = IsThisBuild(named);
   const std::string report = Doc().VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n"});
   const std::size_t printed = outcome.output.find("Runtime error");
   ASSERT_NE(printed, std::string::npos) << Visible(outcome.output);
-  EXPECT_EQ(outcome.output.substr(printed), WithCrLf(report)) << "got:\n"
-                                                              << Visible(outcome.output.substr(printed)) << "\n"
-                                                              << Doc().name << ":\n"
-                                                              << Visible(WithCrLf(report));
+  const std::string written = outcome.output.substr(printed);
+  if (exact) {
+    EXPECT_EQ(written, WithCrLf(report)) << "got:\n"
+                                         << Visible(written) << "\n"
+                                         << Doc().name << ":\n"
+                                         << Visible(WithCrLf(report));
+  } else {
+    EXPECT_TRUE(MatchesByForm(written, ByForm(WithCrLf(report)))) << "got:\n"
+                                                                  << Visible(written) << "\n"
+                                                                  << Doc().name << ":\n"
+                                                                  << Visible(WithCrLf(report));
+  }
   std::smatch number;
   ASSERT_TRUE(std::regex_search(report, number, std::regex("^Runtime error ([0-9]+) at 0x([0-9A-F]+)\n")));
   EXPECT_EQ(outcome.exit_status, std::stoi(number[1].str()));
 
-  ASSERT_TRUE(Find(Doc(), Doc().text, R"(addr2line -e (\S+) 0x([0-9A-F]+)(?:\n[ \t]*(\S+:[0-9]+))?)", command));
+  // The Windows build's locations are resolved from its image base, with
+  // CONTRIBUTING.md's command (below).
+#if !defined(FEASTDATES_IMAGE_PE)
+  DocumentedLine documented;
+  ASSERT_TRUE(FindDocumentedLine(Doc(), documented));
+  ASSERT_TRUE(
+      Find(Doc(), Doc().text, R"re(addr2line -i -e ("?\$\(command -v feastdates\)"?|\S+) 0x([0-9A-F]{8}))re", command));
   EXPECT_EQ(command[2].str(), number[2].str()) << "addr2line is given the report's first location";
-  EXPECT_TRUE(std::string(FEASTDATES_PROGRAM).ends_with("/" + command[1].str()))
-      << "addr2line is given " << command[1].str() << ", the program is " << FEASTDATES_PROGRAM;
-  if (command[3].matched) {
-    const std::string answer =
-        Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -e '" + FEASTDATES_PROGRAM + "' 0x" + command[2].str());
-    std::string stated = command[3].str();
-    ReplaceAll(stated, "...", FEASTDATES_SOURCE_DIR);
-    EXPECT_EQ(answer.substr(0, answer.find_first_of(" \n")), stated);
+  const std::string program = command[1].str(), location = ErrorLocation(outcome.output);
+  std::vector<std::pair<std::string, std::string>> substitutions = {
+      {"addr2line", std::string("'") + FEASTDATES_ADDR2LINE + "'"}, {"0x" + command[2].str(), "0x" + location}};
+  std::string path;
+  if (program.find("$(command -v feastdates)") != std::string::npos) {
+    // Found on PATH: the installed program, wherever it is.
+    path = std::filesystem::path(FEASTDATES_PROGRAM).parent_path().string();
+  } else {
+    substitutions.emplace_back(program, std::string("'") + FEASTDATES_PROGRAM + "'");
   }
+  const std::optional<SourceLine> check = RunAddr2line(command[0].str(), substitutions, path);
+  ASSERT_TRUE(check.has_value()) << command[0].str();
+  EXPECT_EQ(check->file, documented.file);
+  EXPECT_NE(check->text.find(documented.snippet), std::string::npos) << check->file << ":" << check->number;
+  if (exact) {
+    EXPECT_EQ(check->number, documented.number) << check->file;
+  }
+#endif
+}
+
+// The README's addr2line command names the program its set-up command builds.
+TEST_F(Docs, TheReadmesAddr2lineCommandNamesTheProgramItBuilds) {
+  std::smatch first, command;
+  ASSERT_TRUE(Find(Readme(), Readme().text, R"(cmake --build --preset program [^\n]*&& (\S+)\n)", first));
+  ASSERT_TRUE(Find(Readme(), Readme().text, R"(addr2line -i -e (\S+) 0x)", command));
+  EXPECT_EQ(command[1].str(), first[1].str());
+}
+
+// CONTRIBUTING.md's addr2line command for this build's folder, run as
+// written for the location of the README's sample failure: it gives the line
+// the README names.  A build in a folder the guide names no command for has
+// nothing to check here.
+TEST_F(Docs, TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine) {
+  static const std::regex kCommand(R"((\S*addr2line -i -e (build/\S+) (.*0x<location>.*)))");
+  const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
+  std::string command;
+  const std::string& text = Contributing().text;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kCommand); it != std::sregex_iterator(); ++it)
+    if (root + (*it)[2].str() == FEASTDATES_PROGRAM) command = (*it)[1].str();
+  if (command.empty()) GTEST_SKIP() << "CONTRIBUTING.md gives no addr2line command for " << FEASTDATES_PROGRAM;
+
+  std::smatch year;
+  ASSERT_TRUE(Find(Readme(), Readme().text, R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build)", year));
+  DocumentedLine documented;
+  ASSERT_TRUE(FindDocumentedLine(Readme(), documented));
+  const std::string location = ErrorLocation(RunFeastdates({.input = year[1].str() + "\n"}).output);
+  ASSERT_NE(location, "");
+  const std::optional<SourceLine> check = RunAddr2line(command, {{"<location>", location}});
+  ASSERT_TRUE(check.has_value()) << command;
+  EXPECT_EQ(check->file, documented.file) << command;
+  EXPECT_NE(check->text.find(documented.snippet), std::string::npos) << check->file << ":" << check->number;
+}
+
+// On the Windows console Ctrl-D is a byte like any other: typed behind a
+// year it makes the word no number.  So it is in a file on every platform.
+TEST_F(Docs, CtrlDBehindAYearAsAByteIsNoNumber) {
+  const std::string prose = Readme().Prose();  // the matches point into it
+  std::smatch claim;
+  ASSERT_TRUE(Find(Readme(), prose, R"(`([0-9]+)`\s+Ctrl-D\s+Enter\s+ends\s+in\s+([0-9]+))", claim));
+  const Outcome outcome = RunFeastdates({.input = claim[1].str() + "\x04\r\n"});
+  EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + ErrorReport(std::stoi(claim[2].str()))))
+      << Visible(outcome.output);
+  EXPECT_EQ(outcome.exit_status, std::stoi(claim[2].str()));
+}
+
+// The program on a terminal of its own (a pseudo-terminal in the line
+// discipline's default, canonical mode, as a shell leaves it), for what
+// Ctrl-D does there.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const std::string slave = ::ptsname(master_);
+    const std::vector<std::string> command = ProgramCommand();
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::setsid();
+      const int terminal = ::open(slave.c_str(), O_RDWR);  // the session's controlling terminal
+      if (terminal < 0) ::_exit(127);
+      ::dup2(terminal, 0);
+      ::dup2(terminal, 1);
+      ::dup2(terminal, 2);
+      if (terminal > 2) ::close(terminal);
+      ::close(master_);
+      sigset_t none;
+      ::sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+      std::vector<char*> argv;
+      for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      char* no_environment[] = {nullptr};
+      ::execve(argv.front(), argv.data(), no_environment);
+      ::_exit(127);
+    }
+  }
+  ~Terminal() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  bool Started() const { return child_ > 0; }
+
+  void Type(std::string_view keys) { EXPECT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+
+  // What the terminal shows until `ending` has come, or until `patience`
+  // has gone by without it (echoed keys included).
+  std::string ShownUntil(const std::string& ending, int patience_ms) {
+    while (shown_.find(ending) == std::string::npos) {
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, patience_ms) != 1) break;
+      char chunk[512];
+      const ssize_t n = ::read(master_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      shown_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return std::exchange(shown_, "");
+  }
+
+  // The exit status, or -1 if the program has not ended within ten seconds
+  // (it is then killed).
+  int ExitStatus() {
+    int status = 0;
+    for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 100) return -1;
+      ::poll(nullptr, 0, 100);
+    }
+    child_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  int master_ = -1;
+  pid_t child_ = -1;
+  std::string shown_;
+};
+
+// Ctrl-D typed behind a year on a Linux terminal: the answer comes after as
+// many more Ctrl-D as the text says, and not before; Ctrl-D on an empty line
+// ends the input.
+TEST_F(Docs, OnATerminalCtrlDBehindAYearIsAnsweredAfterAsManyMoreAsTheTextSays) {
+#if defined(FEASTDATES_IMAGE_PE)
+  GTEST_SKIP() << "the Windows console is not a terminal of the Linux line discipline";
+#endif
+  const std::string prose = Readme().Prose();  // the matches point into it
+  std::smatch claim, empty;
+  ASSERT_TRUE(Find(Readme(), prose,
+                   R"(Ctrl-D\s+typed\s+behind\s+a\s+year[^.]*?after\s+(one|two|three)\s+more\s+Ctrl-D)", claim));
+  ASSERT_TRUE(Find(Readme(), prose, R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)", empty));
+  const int more = claim[1].str() == "one" ? 1 : claim[1].str() == "two" ? 2 : 3;
+  Terminal terminal;
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_NE(terminal.ShownUntil(kPrompt, 10'000).find(kPrompt), std::string::npos);
+  terminal.Type("2024\x04");
+  for (int typed = 0; typed < more; ++typed) {
+    EXPECT_EQ(terminal.ShownUntil("Orthodox:", 500).find("Orthodox:"), std::string::npos)
+        << "answered after " << typed << " more Ctrl-D";
+    terminal.Type("\x04");
+  }
+  // The terminal turns each LF into CR LF (ONLCR), the program's CR LF too.
+  std::string answer = terminal.ShownUntil("23 of April\r\r\n\r\r\n" + kPrompt, 10'000);
+  ReplaceAll(answer, "\r\r\n", "\r\n");
+  EXPECT_NE(answer.find(Reports(" 5 of May", "31 of March", "23 of April") + kPrompt), std::string::npos)
+      << Visible(answer);
+  terminal.Type("\x04");
+  EXPECT_EQ(terminal.ExitStatus(), 106);
 }
 
 // Every date the prose names is tied to a year, in one of two forms, "D of

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -20,16 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include "check_line.h"
 #include "run_program.h"
 #include "transcript.h"
 
 namespace feastdates::testing {
 namespace {
-
-struct SourceLine {
-  std::string file;  // relative to the source tree
-  std::string text;
-};
 
 // The address that addr2line takes for a location.  An ELF program's
 // locations are offsets from its load address, which addr2line takes as they
@@ -50,35 +47,13 @@ std::string AddressOf(const std::string& location) {
 #endif
 }
 
-// addr2line's answer for a location of the program: the innermost line, or
-// with the inlined-by chain, every line of it.
-std::vector<SourceLine> Resolve(const std::string& location, bool chain) {
-  const std::string answer = Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' " + (chain ? "-i " : "") + "-e '" +
-                                     FEASTDATES_PROGRAM + "' " + AddressOf(location));
-  std::vector<SourceLine> lines;
-  static const std::regex kLine(R"(([^\n:]+):([0-9]+)[^\n]*\n)");
-  for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
-    std::string file = (*it)[1].str();
-    const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
-    std::ifstream source(file);
-    if (file.starts_with(root)) file = file.substr(root.size());
-    std::string text;
-    for (int n = std::stoi((*it)[2].str()); n > 0 && std::getline(source, text); --n) {
-    }
-    lines.push_back({file, text});
-  }
-  return lines;
+// addr2line's inlined-by chain for a location of the program.
+std::vector<SourceLine> Chain(const std::string& location) {
+  return SourceLines(
+      Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_PROGRAM + "' " + AddressOf(location)));
 }
 
-// Clang builds attribute each inlined check to the line that uses it; GCC's
-// debug information names the helper's line first and the user's only in
-// the inlined-by chain.
-constexpr bool kExactLines =
-#if defined(FEASTDATES_LINES_AT_CALL_SITE)
-    true;
-#else
-    false;
-#endif
+constexpr bool kClang = std::string_view(FEASTDATES_PROGRAM_COMPILER) == "Clang";
 
 // Makes the n-th write request fail with ENOSPC, and only that one, so that
 // the error report of its statement can be written after it.
@@ -121,6 +96,10 @@ bool NeedsStrace(const Site& site) { return !site.run.strace_options.empty(); }
 
 class CheckSiteTest : public ::testing::TestWithParam<Site> {};
 
+// The documented rule, on every build: the first line of the chain outside
+// src/base/ is the check's own, in the check's file (with clang, it is the
+// first line printed).  A chain read from its end, or a rule that names the
+// helper's line, gives another line.
 TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   const Site& site = GetParam();
   if (NeedsStrace(site) && !CanFailAChosenWrite())
@@ -130,20 +109,41 @@ TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   const std::string location = ErrorLocation(outcome.output);
   ASSERT_NE(location, "") << Visible(outcome.output);
 
-  const std::vector<SourceLine> lines = Resolve(location, !kExactLines);
-  ASSERT_FALSE(lines.empty()) << location;
-  if (kExactLines) {
-    EXPECT_EQ(lines.front().file, site.file) << location;
-    EXPECT_NE(lines.front().text.find(site.snippet), std::string::npos) << location << ": " << lines.front().text;
-  } else {
-    bool named = false;
-    for (const auto& line : lines) named = named || line.file == site.file;
-    EXPECT_TRUE(named) << location;
+  const std::vector<SourceLine> chain = Chain(location);
+  std::string shown;
+  for (const SourceLine& line : chain) shown += "\n  " + line.file + ":" + std::to_string(line.number);
+  const std::optional<SourceLine> check = CheckLine(chain);
+  ASSERT_TRUE(check.has_value()) << location << shown;
+  EXPECT_EQ(check->file, site.file) << location << shown;
+  EXPECT_NE(check->text.find(site.snippet), std::string::npos) << location << shown << "\nholds: " << check->text;
+  if (kClang) {
+    EXPECT_EQ(chain.front().file + ":" + std::to_string(chain.front().number),
+              check->file + ":" + std::to_string(check->number))
+        << "clang attributes the helpers to the line that uses them" << shown;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()),
                          [](const ::testing::TestParamInfo<Site>& site) { return site.param.name; });
+
+// The checks after a year's five write statements lie on five lines of the
+// dialogue, in the order of the statements: a rule that lands on a shared
+// line (a helper's, or a call further out) cannot pass for all of them.
+TEST(CheckLines, TheWriteChecksLieInTheOrderOfTheirStatements) {
+  if (!CanFailAChosenWrite()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
+  int previous = 0;
+  for (const Site& site : Sites()) {
+    if (!NeedsStrace(site)) continue;
+    SCOPED_TRACE(site.name);
+    const std::string location = ErrorLocation(RunFeastdates(site.run).output);
+    ASSERT_NE(location, "");
+    const std::optional<SourceLine> check = CheckLine(Chain(location));
+    ASSERT_TRUE(check.has_value()) << location;
+    EXPECT_EQ(check->file, site.file);
+    EXPECT_GT(check->number, previous) << "the check of an earlier statement is at line " << previous;
+    previous = check->number;
+  }
+}
 
 TEST(ErrorLocations, EveryCheckSiteHasItsOwnAndAllShareTheCallerOfMain) {
   std::set<std::string> locations, callers;

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// The line of the check that an error location names, found the way the
+// README and the man page tell a user to find it: `addr2line -i`, and the
+// first line it prints outside src/base/.
+//
+// Every check is inlined from the helpers in src/base/ (the checked
+// arithmetic, the I/O check).  Clang's debug information attributes them to
+// the line that uses them ([[gnu::nodebug]]), so there the check's line is
+// the first printed; g++ starts the inlined-by chain inside them.  The chain
+// goes on past the check's line to the calls that lead to it, so its last
+// line is not the check's.
+#pragma once
+
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace feastdates::testing {
+
+struct SourceLine {
+  std::string file;  // relative to the source tree when it lies in it
+  int number;
+  std::string text;  // what the line holds in the source tree
+};
+
+// The lines of addr2line's answer, in the order printed.
+inline std::vector<SourceLine> SourceLines(const std::string& answer) {
+  std::vector<SourceLine> lines;
+  static const std::regex kLine(R"(([^\n:]+):([0-9]+)[^\n]*\n)");
+  const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
+  for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
+    std::string file = (*it)[1].str();
+    const int number = std::stoi((*it)[2].str());
+    std::ifstream source(file);
+    if (file.starts_with(root)) file = file.substr(root.size());
+    std::string text;
+    for (int n = number; n > 0 && std::getline(source, text); --n) {
+    }
+    lines.push_back({file, number, text});
+  }
+  return lines;
+}
+
+// Whether a file is one of the helpers that every check is inlined from.
+inline bool InBase(const std::string& file) { return file.starts_with("src/base/"); }
+
+// The first line of the chain outside src/base/: the check's line.
+inline std::optional<SourceLine> CheckLine(const std::vector<SourceLine>& chain) {
+  for (const SourceLine& line : chain)
+    if (!InBase(line.file)) return line;
+  return std::nullopt;
+}
+
+}  // namespace feastdates::testing

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -169,9 +170,14 @@ void PrintTo(const RealForm& form, std::ostream* os) { *os << form.name; }
 
 std::vector<RealForm> RealForms() {
   std::vector<RealForm> forms = {{"Binary64", [](std::int32_t Y) { return PassoverFormula<double>(Y); }}};
-  if constexpr (kLongDoubleIsX87Extended) {
-    forms.push_back({"X87Extended", [](std::int32_t Y) { return PassoverFormula<long double>(Y); }});
-  }
+  // Only where long double is x87 extended: elsewhere the formula's
+  // constants need not even be computable at compile time in long double
+  // (GCC cannot fold IBM double-double division), and the program never
+  // evaluates it so.
+#if LDBL_MANT_DIG == 64
+  forms.push_back({"X87Extended", [](std::int32_t Y) { return PassoverFormula<long double>(Y); }});
+#endif
+  static_assert(kLongDoubleIsX87Extended == (LDBL_MANT_DIG == 64));
   return forms;
 }
 

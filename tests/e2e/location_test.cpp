@@ -59,8 +59,9 @@ std::vector<SourceLine> Resolve(const std::string& location, bool chain) {
   for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
     std::string file = (*it)[1].str();
     const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
-    std::ifstream source(file);
     if (file.starts_with(root)) file = file.substr(root.size());
+    // The release build names its files relative to the source root.
+    std::ifstream source(file.starts_with("/") ? file : root + file);
     std::string text;
     for (int n = std::stoi((*it)[2].str()); n > 0 && std::getline(source, text); --n) {
     }

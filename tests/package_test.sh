@@ -34,7 +34,7 @@ if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
 fi
 
 if command -v lintian >/dev/null; then
-  lintian -EvIL +pedantic "$deb" > "$work/lintian" 2>&1 || true
+  lintian -EvIL +pedantic "$deb" "$ddeb" > "$work/lintian" 2>&1 || true
   if grep -E '^(E|W):|^[A-Z]: [^ ]+: hardening-' "$work/lintian"; then fail "lintian"; fi
 fi
 
@@ -80,6 +80,13 @@ build_id=$(readelf -n "$program" | sed -n 's/^ *Build ID: //p')
 [ "$(dpkg-deb --field "$ddeb" Build-Ids)" = "$build_id" ] || fail "the -dbgsym package declares another build-id"
 debug=$root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
 [ -f "$debug" ] || fail "no $debug"
+# Each package's md5sums name its files, relative to the root, and match them.
+for package in "$deb" "$ddeb"; do
+  dpkg-deb --ctrl-tarfile "$package" | tar -xO ./md5sums > "$work/md5sums"
+  (cd "$root" && md5sum --quiet -c "$work/md5sums") || fail "the md5sums of $(basename "$package")"
+  [ "$(wc -l < "$work/md5sums")" -eq "$(dpkg-deb --contents "$package" | grep -c '^-')" ] ||
+    fail "the md5sums of $(basename "$package") miss a file"
+done
 location() { # the first location of the report for the year 178953210, if the program ends with 215
   local status=0
   printf '178953210\n' | "$1" > "$work/report" || status=$?

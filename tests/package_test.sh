@@ -95,9 +95,17 @@ location() { # the first location of the report for the year 178953210, if the p
 at=$(location "$program")
 [ -n "$at" ] && [ "$at" = "$(location "$build/feastdates")" ] || fail "the installed program reports ${at:-nothing}"
 [ "$(addr2line -e "$program" "0x$at")" = "??:0" ] || fail "the stripped program resolves on its own"
-line=$(addr2line -e "$debug" "0x$at")
-[[ $line =~ ^src/feasts/passover\.cpp:([0-9]+)$ ]] || fail "addr2line says $line"
-sed -n "${BASH_REMATCH[1]}p" "$source_dir/src/feasts/passover.cpp" | grep -q -F '+ 17' || fail "$line is not the + 17"
+# A clang build names the check's line first; a g++ build names the helper's
+# first and the calculator's further down the inlined-by chain (-i).
+line=""
+while read -r entry; do
+  if [[ $entry =~ ^(src/feasts/passover\.cpp:([0-9]+)) ]] &&
+    sed -n "${BASH_REMATCH[2]}p" "$source_dir/src/feasts/passover.cpp" | grep -q -F '+ 17'; then
+    line=${BASH_REMATCH[1]}
+    break
+  fi
+done < <(addr2line -i -e "$debug" "0x$at")
+[ -n "$line" ] || fail "addr2line names no line of src/feasts/passover.cpp with + 17: $(addr2line -i -e "$debug" "0x$at")"
 
 # Without dpkg-dev: dpkg-shlibdeps hidden behind a file that is not a
 # program, in a mount namespace of this test's own.

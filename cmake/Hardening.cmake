@@ -32,13 +32,11 @@ function(feastdates_harden_link flag)
   endif()
 endfunction()
 
-# The stack protector is also a link flag: mingw-w64 brings its check
-# function in from libssp, which the driver adds when it links with it.
-string(MAKE_C_IDENTIFIER "FEASTDATES_CXX_HAS-fstack-protector-strong" var)
-check_cxx_compiler_flag(-fstack-protector-strong ${var})
-if(${var})
-  add_compile_options(-fstack-protector-strong)
-  add_link_options(-fstack-protector-strong)
+# Not for Windows: mingw-w64's libssp seeds the canary through ADVAPI32's
+# CryptGenRandom, which would add a DLL to the two the program loads
+# (KERNEL32 and msvcrt).
+if(NOT WIN32)
+  feastdates_harden_compile(-fstack-protector-strong)
 endif()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
@@ -47,7 +45,12 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   feastdates_harden_compile(-mbranch-protection=standard)
 endif()
 feastdates_harden_compile(-Wformat)
-feastdates_harden_compile(-Werror=format-security)
+if(FEASTDATES_CXX_HAS_Wformat)
+  # GCC ignores the format-security warning, and says so, without -Wformat.
+  set(CMAKE_REQUIRED_FLAGS "-Werror -Wformat")
+  feastdates_harden_compile(-Werror=format-security)
+  set(CMAKE_REQUIRED_FLAGS -Werror)
+endif()
 
 # The checked functions need the optimiser (glibc warns without it), and a
 # sanitizer's interceptors replace them: only optimised, unsanitized builds.

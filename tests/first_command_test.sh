@@ -5,7 +5,9 @@
 # CMake.  The release preset must configure without it and without a
 # warning, leave the tests out by itself, and the program preset must build
 # a program that answers.  (scripts/install-deps, the command's first step,
-# installs nothing where cmake, make and clang are there.)
+# installs nothing where cmake, make and clang are there.)  Then the README's
+# packaging command, `scripts/install-deps package && scripts/package`, makes
+# the two packages on that build.
 # Usage: first_command_test.sh SOURCE_DIR
 set -euo pipefail
 work=$(mktemp -d)
@@ -15,9 +17,12 @@ cd "$work"
 cmake --preset release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON > configure.log 2>&1
 grep -q 'building the program alone' configure.log
 if grep -q -i 'warning' configure.log; then cat configure.log; exit 1; fi
-cmake --build --preset program -j "$(nproc)" > build.log 2>&1
+cmake --build --preset program -j 4 > build.log 2>&1
 [ ! -e build/release/tests ]
 printf '2024\n0\n' | build/release/feastdates > transcript
 printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
   cmp - transcript
+scripts/install-deps package
+scripts/package > package.log 2>&1 || { cat package.log; exit 1; }
+ls build/release/feastdates_*.deb build/release/feastdates-dbgsym_*.ddeb > /dev/null
 echo "first command ok"

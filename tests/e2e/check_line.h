@@ -33,8 +33,9 @@ inline std::vector<SourceLine> SourceLines(const std::string& answer) {
   for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
     std::string file = (*it)[1].str();
     const int number = std::stoi((*it)[2].str());
-    std::ifstream source(file);
     if (file.starts_with(root)) file = file.substr(root.size());
+    // A build that maps the source root away names its files relative to it.
+    std::ifstream source(file.starts_with("/") ? file : root + file);
     std::string text;
     for (int n = number; n > 0 && std::getline(source, text); --n) {
     }

@@ -37,8 +37,12 @@ std::string Libraries() {
   const std::string headers = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
   std::string libraries;
   static const std::regex kLibrary(R"((?:NEEDED|DLL Name:)\s+(\S+))");
-  for (auto it = std::sregex_iterator(headers.begin(), headers.end(), kLibrary); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(headers.begin(), headers.end(), kLibrary); it != std::sregex_iterator(); ++it) {
+    // The dynamic loader runs every dynamic program anyway; on aarch64 the
+    // stack protector's canary lives in it, so the program names it.
+    if ((*it)[1].str().starts_with("ld-")) continue;
     libraries += (*it)[1].str() + " ";
+  }
   return libraries;
 }
 

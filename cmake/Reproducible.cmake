@@ -1,0 +1,23 @@
+# SPDX-License-Identifier: MIT
+# The same program from every checkout and every build folder: no absolute
+# path of either goes into an object file, so two builds of one commit are
+# the same bytes, with the same build-id and the same error locations.
+#
+# The debug information names each source file relative to the source root
+# (src/feasts/passover.cpp), and the compilation directory as empty, so that
+# addr2line prints those names as they are.  The compilation directory is
+# the folder the compiler runs in: the target's binary folder with the
+# Makefile generators, the top build folder with Ninja.  GCC applies the last
+# map that matches and Clang the longest, so the most specific comes last.
+include_guard(GLOBAL)
+include(CheckCXXCompilerFlag)
+
+check_cxx_compiler_flag(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= FEASTDATES_CXX_HAS_FILE_PREFIX_MAP)
+if(FEASTDATES_CXX_HAS_FILE_PREFIX_MAP)
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+  # An in-source build has no build folder of its own to map.
+  if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
+    add_compile_options(-ffile-prefix-map=${CMAKE_BINARY_DIR}=
+                        -ffile-prefix-map=$<TARGET_PROPERTY:BINARY_DIR>=)
+  endif()
+endif()

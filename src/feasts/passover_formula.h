@@ -92,7 +92,7 @@ template <typename Real>
   // A1 is at most 178956969, and no later operation can overflow.
   const Int32 twelve_A1 = 12 * A1;
   const Int32 A = (twelve_A1 + 17) % 19;  // [0, 18]
-  const Int32 B = A1 % 4;  // [0, 3]
+  const Int32 B = A1 % 4;                 // [0, 3]
 
   // M + m of the formula: a Julian day of March with its fraction.  The
   // integers enter exactly.

@@ -202,8 +202,8 @@ struct DocumentedLine {
 ::testing::AssertionResult FindDocumentedLine(const Document& doc, DocumentedLine& line) {
   std::smatch rule, answer;
   if (auto found = Find(doc, doc.text, R"(first\s+line\s+printed\s+outside\s+`?src/base/)", rule); !found) return found;
-  if (auto found =
-          Find(doc, doc.text, R"re((?:\.\.\./)?(src/\S+?):([0-9]+)`?,?\s+the\s+line\s+of\s+[`"]([^`"]+)[`"])re", answer);
+  if (auto found = Find(doc, doc.text,
+                        R"re((?:\.\.\./)?(src/\S+?):([0-9]+)`?,?\s+the\s+line\s+of\s+[`"]([^`"]+)[`"])re", answer);
       !found)
     return found;
   line = {answer[1].str(), std::stoi(answer[2].str()), answer[3].str()};

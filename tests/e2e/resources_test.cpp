@@ -38,9 +38,11 @@ std::string Libraries() {
   std::string libraries;
   static const std::regex kLibrary(R"((?:NEEDED|DLL Name:)\s+(\S+))");
   for (auto it = std::sregex_iterator(headers.begin(), headers.end(), kLibrary); it != std::sregex_iterator(); ++it) {
-    // The dynamic loader runs every dynamic program anyway; on aarch64 the
-    // stack protector's canary lives in it, so the program names it.
-    if ((*it)[1].str().starts_with("ld-")) continue;
+    // The dynamic loader runs every dynamic program anyway; where the stack
+    // protector's canary lives in it (aarch64, mipsel) the program names it:
+    // ld-linux-aarch64.so.1, ld.so.1, ld64.so.2 and the like.
+    static const std::regex kDynamicLoader(R"(ld(64)?([-.].*)?\.so\.[0-9]+)");
+    if (std::regex_match((*it)[1].str(), kDynamicLoader)) continue;
     libraries += (*it)[1].str() + " ";
   }
   return libraries;

@@ -2,6 +2,7 @@
 // What the running program costs beyond its two buffers: no heap, whatever
 // the number of years; no library but the C library; no static constructor.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -13,7 +14,8 @@ namespace feastdates::testing {
 namespace {
 
 std::string HeapUsage(int years) {
-  const std::string input = ::testing::TempDir() + "feastdates_years";
+  // Named for this process: suites may run side by side on one machine.
+  const std::string input = ::testing::TempDir() + "feastdates_years_" + std::to_string(::getpid());
   {
     std::ofstream out(input);
     for (int i = 0; i < years; ++i) out << 1900 + i % 200 << "\r\n";

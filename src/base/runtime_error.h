@@ -11,8 +11,8 @@ namespace feastdates {
 
 // A place in the program: an address as an offset from the start of the
 // image it lies in, low 32 bits.  Offsets, unlike addresses, are the same in
-// every run, and `addr2line -e feastdates 0x<location>` turns one of the
-// executable's into a source line.
+// every run, and `addr2line -i -e <program> 0x<location>` turns one of the
+// executable's into its check's line: the first printed outside src/base/.
 using ErrorLocation = std::uint32_t;
 
 ErrorLocation LocationOf(const void* address);

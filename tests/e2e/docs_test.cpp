@@ -159,32 +159,6 @@ std::string Answer(const std::string& token) { return RunFeastdates({.input = to
 
 class Docs : public ::testing::Test {};
 
-// The build the sample error report was taken from, as the text names it:
-// "the release build made with clang 14.0.6 for x86-64 with glibc 2.36".
-struct Toolchain {
-  std::string compiler, version, processor, c_library;
-};
-
-// This build in the text's words, if it is in the release configuration,
-// the only one the text speaks of.
-std::optional<Toolchain> ThisBuild() {
-  if (std::string_view(FEASTDATES_PROGRAM_BUILD_TYPE) != "RelWithDebInfo" ||
-      std::string_view(FEASTDATES_PROGRAM_FLAGS) != "")
-    return std::nullopt;
-  std::string compiler = FEASTDATES_PROGRAM_COMPILER;
-  if (compiler == "Clang") compiler = "clang";
-  if (compiler == "GNU") compiler = "g++";
-  std::string processor = FEASTDATES_PROGRAM_PROCESSOR;
-  std::replace(processor.begin(), processor.end(), '_', '-');
-  return Toolchain{compiler, FEASTDATES_PROGRAM_COMPILER_VERSION, processor, FEASTDATES_C_LIBRARY};
-}
-
-bool IsThisBuild(const Toolchain& named) {
-  const std::optional<Toolchain> build = ThisBuild();
-  return build && build->compiler == named.compiler && build->version == named.version &&
-         build->processor == named.processor && build->c_library == named.c_library;
-}
-
 // An error report with each location's digits standing for any uppercase
 // hexadecimal digit ('#'), for MatchesByForm.
 std::string ByForm(const std::string& report) {
@@ -297,8 +271,15 @@ TEST_P(DocumentTest, TheSampleErrorReportAndItsSourceLineAreTheBuilds) {
                    R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build\s+made\s+with\s+(\S+)\s+([0-9.]+)\s+)"
                    R"(for\s+(\S+)\s+with\s+(\S+)\s+([0-9.]+)\s+writes:\n)",
                    year));
-  const Toolchain named{year[2].str(), year[3].str(), year[4].str(), year[5].str() + " " + year[6].str()};
-  const bool exact = IsThisBuild(named);
+  // The toolchain the text names is the one the platform's profile names
+  // for the figures; the build says whether it is this build's.
+  if (std::string_view(FEASTDATES_FIGURES) != "") {
+    EXPECT_EQ(year[2].str() + " " + year[3].str() + " for " + year[4].str() + " with " + year[5].str() + " " +
+                  year[6].str(),
+              FEASTDATES_FIGURES)
+        << Doc().name << " names another toolchain than the platform's profile";
+  }
+  const bool exact = FEASTDATES_EXACT_FIGURES;
   const std::string report = Doc().VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n"});
   const std::size_t printed = outcome.output.find("Runtime error");
@@ -471,9 +452,6 @@ class Terminal {
 // many more Ctrl-D as the text says, and not before; Ctrl-D on an empty line
 // ends the input.
 TEST_F(Docs, OnATerminalCtrlDBehindAYearIsAnsweredAfterAsManyMoreAsTheTextSays) {
-#if defined(FEASTDATES_IMAGE_PE)
-  GTEST_SKIP() << "the Windows console is not a terminal of the Linux line discipline";
-#endif
   const std::string prose = Readme().Prose();  // the matches point into it
   std::smatch claim, empty;
   ASSERT_TRUE(Find(Readme(), prose,

@@ -102,8 +102,6 @@ class CheckSiteTest : public ::testing::TestWithParam<Site> {};
 // helper's line, gives another line.
 TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   const Site& site = GetParam();
-  if (NeedsStrace(site) && !CanFailAChosenWrite())
-    GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
   const Outcome outcome = RunFeastdates(site.run);
   ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
   const std::string location = ErrorLocation(outcome.output);
@@ -130,7 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()),
 // dialogue, in the order of the statements: a rule that lands on a shared
 // line (a helper's, or a call further out) cannot pass for all of them.
 TEST(CheckLines, TheWriteChecksLieInTheOrderOfTheirStatements) {
-  if (!CanFailAChosenWrite()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single write fail";
   int previous = 0;
   for (const Site& site : Sites()) {
     if (!NeedsStrace(site)) continue;
@@ -175,7 +172,6 @@ TEST(ErrorLocations, TheSameFailurePrintsTheSameReportInEveryRun) {
 // After a failed write the report is attempted, once, on the same output;
 // the bytes of the failed statement are gone, earlier ones stay.
 TEST(ErrorLocations, AFailedWriteIsReportedRightAfterTheLinesBeforeIt) {
-  if (!CanFailAChosenWrite()) GTEST_SKIP() << "needs strace, on an unsanitized build";
   const Outcome outcome = RunFeastdates({.input = "2000\n", .strace_options = FailWrite(4)});
   EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101)))
       << Visible(outcome.output);
@@ -229,7 +225,6 @@ struct Requests {
 };
 
 TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
-  if (!CanRecordRequests()) GTEST_SKIP() << "needs strace, on an unsanitized build";
   const Requests dialogues[] = {
       {"2000\n-5\n0\n",
        0,

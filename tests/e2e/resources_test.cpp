@@ -29,7 +29,6 @@ std::string HeapUsage(int years) {
 }
 
 TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
-  if (Capture("command -v valgrind").empty()) GTEST_SKIP() << "needs valgrind";
   EXPECT_EQ(HeapUsage(1), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
   EXPECT_EQ(HeapUsage(1000), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
 }

@@ -162,22 +162,24 @@ std::vector<std::string> ProgramCommand() {
   return command;
 }
 
+// What the platform can do for the tests, as its profile states it.  The
+// sanitizer runtime makes write requests of its own and cannot end under
+// ptrace; wine makes a Windows program's requests among its own, so the n-th
+// read or write request is not the program's n-th.  qemu-user, by contrast,
+// makes each of the guest's requests as one of its own, and only those.
 bool CanRecordRequests() {
-#if defined(FEASTDATES_SANITIZED)
-  // The sanitizer runtime makes write requests of its own and cannot end
-  // under ptrace: what strace would count is not the program's alone.
-  return false;
+#if defined(FEASTDATES_CAN_STRACE_RECORD)
+  return true;
 #else
-  return ::access(kStrace, X_OK) == 0;
+  return false;
 #endif
 }
 
 bool CanFailAChosenRead() {
-#if defined(FEASTDATES_IMAGE_PE)
-  // Wine reads from its server and its own files among the program's reads.
-  return false;
+#if defined(FEASTDATES_CAN_STRACE_READ)
+  return true;
 #else
-  return CanRecordRequests();
+  return false;
 #endif
 }
 
@@ -200,13 +202,10 @@ std::vector<std::string> FailStandardInputRead(int n, const std::string& error) 
 }
 
 bool CanFailAChosenWrite() {
-#if defined(FEASTDATES_IMAGE_PE)
-  // Wine makes a Windows program's requests among its own, so the n-th
-  // write request is not the program's n-th.  qemu-user, by contrast, makes
-  // each of the guest's requests as one of its own, and only those.
-  return false;
+#if defined(FEASTDATES_CAN_STRACE_WRITE)
+  return true;
 #else
-  return CanRecordRequests();
+  return false;
 #endif
 }
 

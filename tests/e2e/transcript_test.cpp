@@ -220,7 +220,6 @@ TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
   const ReadFault& fault = GetParam();
   feastdates::testing::Run run{.input = fault.input, .stdin_kind = fault.stdin_kind};
   if (fault.failing_read > 0) {
-    if (!CanFailAChosenRead()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single read fail";
     run.strace_options = FailStandardInputRead(fault.failing_read, fault.error);
   }
   const Outcome outcome = RunFeastdates(run);

@@ -274,9 +274,9 @@ TEST_P(DocumentTest, TheSampleErrorReportAndItsSourceLineAreTheBuilds) {
   // The toolchain the text names is the one the platform's profile names
   // for the figures; the build says whether it is this build's.
   if (std::string_view(FEASTDATES_FIGURES) != "") {
-    EXPECT_EQ(year[2].str() + " " + year[3].str() + " for " + year[4].str() + " with " + year[5].str() + " " +
-                  year[6].str(),
-              FEASTDATES_FIGURES)
+    EXPECT_EQ(
+        year[2].str() + " " + year[3].str() + " for " + year[4].str() + " with " + year[5].str() + " " + year[6].str(),
+        FEASTDATES_FIGURES)
         << Doc().name << " names another toolchain than the platform's profile";
   }
   const bool exact = FEASTDATES_EXACT_FIGURES;

@@ -122,6 +122,8 @@ struct Sweep {
 
 void PrintTo(const Sweep& s, std::ostream* os) { *os << s.feast << " " << s.first_year << "-" << s.last_year; }
 
+std::string SweepName(const testing::TestParamInfo<Sweep>& info) { return info.param.feast; }
+
 class FeastSweep : public testing::TestWithParam<Sweep> {};
 TEST_P(FeastSweep, FallsOnItsWeekdaysAndWithinItsDaysInEveryYear) {
   const Sweep& sweep = GetParam();
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sweep{"Orthodox", OrthodoxEaster, 1900, 2099, {kSunday}, 31 + 4, 61 + 8},
         // Passover: never on a Monday, Wednesday or Friday, from 26 March to 25 April.
         Sweep{"Passover", Passover, 1900, 2099, {kSaturday, kSunday, kTuesday, kThursday}, 26, 31 + 25}),
-    [](const testing::TestParamInfo<Sweep>& info) { return std::string(info.param.feast); });
+    SweepName);
 
 TEST(OrthodoxEaster, NeverComesBeforeTheWesternIn1900To2099) {
   for (std::int32_t Y = 1900; Y <= 2099; ++Y)

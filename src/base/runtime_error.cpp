@@ -48,8 +48,9 @@ void StopAt(ErrorNumber number, const void* address) {
   // between a failed request and its check, and the report is written all
   // the same.
   IoFailure = 0;
-  // The report has a stream of its own; the dialogue's holds nothing now,
-  // since every statement hands its bytes over when it ends.
+  // The report has a stream of its own.  After a check the dialogue's holds
+  // nothing, since every statement hands its bytes over when it ends; what
+  // an interrupted statement had gathered in it is dropped.
   OutputStream report;
   WriteLine(report, kFirstLineStart, Decimal(number), kAt, Hex8(location));
   WriteLine(report, kIndent, Hex8(location));

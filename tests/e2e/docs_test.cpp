@@ -446,10 +446,10 @@ TEST_P(ClaimTest, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, ClaimTest, ::testing::ValuesIn(Claims()),
-                         [](const ::testing::TestParamInfo<Claim>& info) {
-                           const DocumentOf doc = info.param.document;
+                         [](const ::testing::TestParamInfo<Claim>& row) {
+                           const DocumentOf doc = row.param.document;
                            const std::string prefix = doc == &Readme ? "Readme" : doc == &ManPage ? "ManPage" : "Guide";
-                           return prefix + "_" + info.param.name;
+                           return prefix + "_" + row.param.name;
                          });
 
 }  // namespace

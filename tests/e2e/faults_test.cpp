@@ -110,15 +110,15 @@ Dialogue TwoCenturies() {
 // written.  The program stops with 101, or with the error it was reporting,
 // never with a death by SIGPIPE (128 + 13) or SIGXFSZ (128 + 25).
 struct WriteFault {
-  std::string name;
-  std::string input;
+  std::string name{};
+  std::string input{};
   Stdout stdout_kind = Stdout::kFile;
   long file_size_limit = -1;  // bytes; -1: none
   int failing_write = 0;      // the write request strace fails with ENOSPC, from 1; 0: none
   // On a pipe whose reader goes away after the first year's answer, while the
   // program waits for the next year.
   bool reader_leaves = false;
-  std::string output;  // what a file holds afterwards, by form
+  std::string output{};  // what a file holds afterwards, by form
   int exit_status = 101;
 };
 
@@ -183,10 +183,13 @@ TEST_P(WriteFaultTest, StopsAndKeepsWhatCameBefore) {
     EXPECT_EQ(session.ExitStatus(), fault.exit_status);
     return;
   }
-  feastdates::testing::Run run{.input = fault.input, .stdout_kind = fault.stdout_kind, .file_size_limit = fault.file_size_limit};
+  feastdates::testing::Run run{
+      .input = fault.input, .stdout_kind = fault.stdout_kind, .file_size_limit = fault.file_size_limit};
   if (fault.failing_write > 0) run.under = FailStandardOutputWrite(fault.failing_write);
   const Outcome outcome = RunFeastdates(run);
-  if (fault.stdout_kind == Stdout::kFile) EXPECT_TRUE(SameForm(outcome.output, fault.output));
+  if (fault.stdout_kind == Stdout::kFile) {
+    EXPECT_TRUE(SameForm(outcome.output, fault.output));
+  }
   EXPECT_EQ(outcome.exit_status, fault.exit_status);
   EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
 }

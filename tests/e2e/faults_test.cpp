@@ -176,8 +176,9 @@ TEST_P(WriteFaultTest, StopsAndKeepsWhatCameBefore) {
   const WriteFault& fault = GetParam();
   if (fault.reader_leaves) {
     PipeSession session;
+    EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
     session.Type(fault.input);
-    EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt + k2000 + kPrompt);
+    EXPECT_EQ(session.ReadUntil(kPrompt), k2000 + kPrompt);
     session.CloseOutput();
     session.Type("2024\n");
     EXPECT_EQ(session.ExitStatus(), fault.exit_status);

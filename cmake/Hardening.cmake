@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Debian's hardening flags, as dpkg-buildflags gives them with
-# DEB_BUILD_MAINT_OPTIONS=hardening=+all, for every target of the tree:
-#   -fstack-protector-strong        a canary in every function with a local array
-#   -D_FORTIFY_SOURCE=2             checked variants of the C library's buffer functions
-#   -fcf-protection                 landing pads for indirect branches (x86)
-#   -mbranch-protection=standard    the same for arm64 (PAC and BTI)
-#   PIE, -z relro -z now            full RELRO: the GOT read-only after start-up
-# Each flag is asked of the compiler or the linker first, so a target that
-# lacks one builds without it (the Windows image has no RELRO; it gets its
-# own equivalents, ASLR and DEP, from the PE header).
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all, in the measures the platform's
+# profile names (FEASTDATES_HARDENING):
+#   stack-protector    -fstack-protector-strong: a canary in every function with a local array
+#   fortify            -D_FORTIFY_SOURCE=2: checked variants of the C library's buffer functions
+#   cf-protection      -fcf-protection: landing pads for indirect branches (x86)
+#   branch-protection  -mbranch-protection=standard: the same for arm64 (PAC and BTI)
+#   pie                a position-independent program, said explicitly
+#   relro              -z relro -z now: full RELRO, the GOT read-only after start-up
+#   pe-aslr            a PE image's ASLR, with 64-bit entropy
+#   pe-nx              a PE image's non-executable stack and heap (DEP)
+# and on every target -Werror=format-security.  Each flag is asked of the
+# compiler or the linker first, so a toolchain that lacks one builds without
+# it.
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -32,16 +36,20 @@ function(feastdates_harden_link flag)
   endif()
 endfunction()
 
-# Not for Windows: mingw-w64's libssp seeds the canary through ADVAPI32's
-# CryptGenRandom, which would add a DLL to the two the program loads
-# (KERNEL32 and msvcrt).
-if(NOT WIN32)
+set(known stack-protector fortify cf-protection branch-protection pie relro pe-aslr pe-nx)
+foreach(measure IN LISTS FEASTDATES_HARDENING)
+  if(NOT measure IN_LIST known)
+    message(FATAL_ERROR "Hardening: the profile names ${measure}, which is none of ${known}")
+  endif()
+endforeach()
+
+if(stack-protector IN_LIST FEASTDATES_HARDENING)
   feastdates_harden_compile(-fstack-protector-strong)
 endif()
-
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+if(cf-protection IN_LIST FEASTDATES_HARDENING)
   feastdates_harden_compile(-fcf-protection)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+endif()
+if(branch-protection IN_LIST FEASTDATES_HARDENING)
   feastdates_harden_compile(-mbranch-protection=standard)
 endif()
 feastdates_harden_compile(-Wformat)
@@ -52,16 +60,12 @@ if(FEASTDATES_CXX_HAS_Wformat)
   set(CMAKE_REQUIRED_FLAGS -Werror)
 endif()
 
-# The checked functions need the optimiser (glibc warns without it), and a
-# sanitizer's interceptors replace them: only optimised, unsanitized builds.
-if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+# The checked functions need the optimiser (glibc warns without it).
+if(fortify IN_LIST FEASTDATES_HARDENING)
   add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
 
-# A statically linked ELF program (the i686 build) stays at its fixed
-# address; the others are position-independent, as the compilers make them
-# by default here, said explicitly.
-if(NOT WIN32 AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-static")
+if(pie IN_LIST FEASTDATES_HARDENING)
   check_cxx_compiler_flag(-fPIE FEASTDATES_CXX_HAS_FPIE)
   check_linker_flag(CXX -pie FEASTDATES_LD_HAS_PIE)
   if(FEASTDATES_CXX_HAS_FPIE AND FEASTDATES_LD_HAS_PIE)
@@ -70,13 +74,16 @@ if(NOT WIN32 AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-static")
   endif()
 endif()
 
-if(WIN32)
-  # ASLR (with 64-bit entropy) and a non-executable stack and heap.
-  feastdates_harden_link(-Wl,--dynamicbase)
-  feastdates_harden_link(-Wl,--high-entropy-va)
-  feastdates_harden_link(-Wl,--nxcompat)
-else()
+if(relro IN_LIST FEASTDATES_HARDENING)
   feastdates_harden_link(-Wl,-z,relro)
   feastdates_harden_link(-Wl,-z,now)
 endif()
+if(pe-aslr IN_LIST FEASTDATES_HARDENING)
+  feastdates_harden_link(-Wl,--dynamicbase)
+  feastdates_harden_link(-Wl,--high-entropy-va)
+endif()
+if(pe-nx IN_LIST FEASTDATES_HARDENING)
+  feastdates_harden_link(-Wl,--nxcompat)
+endif()
 unset(CMAKE_REQUIRED_FLAGS)
+unset(known)

@@ -1,13 +1,28 @@
 # SPDX-License-Identifier: MIT
-# Linux on another processor, with Debian's cross compiler for the triple
-# `cross_triple`; the toolchain files of the Linux targets set it and include
-# this.  Libraries, headers and packages come from the cross C library that
-# the compiler's packages ship under /usr/<triple>, programs from the host.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_C_COMPILER ${cross_triple}-gcc)
-set(CMAKE_CXX_COMPILER ${cross_triple}-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/${cross_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Linux on another processor, with Debian's cross compiler for a triple.
+# Libraries, headers and packages come from the cross C library that the
+# compiler's packages ship under /usr/<triple>, programs from the host.
+include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
+macro(feastdates_linux_cross triple)
+  set(CMAKE_SYSTEM_NAME Linux)
+  set(CMAKE_C_COMPILER ${triple}-gcc)
+  set(CMAKE_CXX_COMPILER ${triple}-g++)
+  feastdates_cross_root(/usr/${triple})
+endmacro()
+
+# The qemu-user family: the program runs under `qemu` on that C library.
+# qemu-user makes each of the program's requests as one of its own, so
+# strace sees them as they are; valgrind cannot look inside it.  An
+# emulated processor is slow: the proof takes every 997th year.  The rest of
+# the arguments are the target's own facts (HARDENING, LINK).
+macro(feastdates_qemu_target triple qemu)
+  feastdates_linux_cross(${triple})
+  feastdates_platform(
+    IMAGE elf
+    SYSTEM posix
+    RUNNER ${qemu} -L /usr/${triple}
+    CAN strace-record strace-write strace-read pty size-limit plain-runtime
+    CANNOT valgrind "valgrind does not run a program behind qemu-user"
+    PROOF_STRIDE 997
+    ${ARGN})
+endmacro()

@@ -3,6 +3,6 @@
 # programs and tests run under qemu-user, on the cross C library that the
 # compiler's packages ship.
 set(CMAKE_SYSTEM_PROCESSOR armv7-a)
-set(cross_triple arm-linux-gnueabihf)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/${cross_triple})
+feastdates_qemu_target(arm-linux-gnueabihf qemu-arm
+  HARDENING stack-protector fortify pie relro)

@@ -1,8 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Linux on 32-bit x86.  Linked statically, the programs run on an x86-64
 # Linux host as they are, with no 32-bit C library installed and no emulator
-# (qemu-i386 7.2 hangs when a program forks).
+# (qemu-i386 7.2 hangs when a program forks).  A static program stays at its
+# fixed address: no PIE.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(cross_triple i686-linux-gnu)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+feastdates_linux_cross(i686-linux-gnu)
+feastdates_platform(
+  IMAGE elf-static
+  SYSTEM posix
+  CAN strace-record strace-write strace-read pty size-limit plain-runtime
+  CANNOT valgrind "valgrind cannot see the heap of a statically linked program"
+  PROOF_STRIDE 1
+  HARDENING stack-protector cf-protection fortify relro)

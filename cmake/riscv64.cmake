@@ -2,11 +2,11 @@
 # Linux on 64-bit RISC-V (RV64GC, lp64d ABI); programs and tests run under
 # qemu-user, on the cross C library that the compiler's packages ship.
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
-set(cross_triple riscv64-linux-gnu)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64 -L /usr/${cross_triple})
 # RV64GC counts leading and trailing zeros in libgcc (__clzdi2, __ctzdi2:
 # there is no Zbb).  g++ links the shared libgcc_s by default, and the
 # program would load it beside the C library only for those; the static
 # libgcc puts them in the program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static-libgcc)
+feastdates_qemu_target(riscv64-linux-gnu qemu-riscv64
+  HARDENING stack-protector fortify pie relro
+  LINK -static-libgcc)

@@ -1,20 +1,32 @@
 # SPDX-License-Identifier: MIT
 # The Windows console on x86-64, with Debian's mingw-w64 cross compiler.
 # The posix thread model, for std::mutex in GoogleTest.  Linked statically,
-# so that feastdates.exe needs no DLL of the toolchain;
-# programs and tests run under wine, in a wine prefix of the build's own.
+# so that feastdates.exe needs no DLL of the toolchain; programs and tests
+# run under wine64 itself (not the wine launcher, which warns on standard
+# error that the 32-bit half is missing), in a wine prefix of the build's
+# own, so that running the tests touches nothing of the user's, and quiet.
+# The settings travel on the runner's command line, so a program run with
+# an empty environment gets them too.
+include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-# wine64 itself, not the wine launcher, which warns on standard error that
-# the 32-bit half is missing.  The project gives it a prefix of the build's
-# own (see the top-level CMakeLists.txt).
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+feastdates_cross_root(/usr/x86_64-w64-mingw32)
+# No stack protector: mingw-w64's libssp seeds the canary through ADVAPI32's
+# CryptGenRandom, which would add a DLL to the two the program loads
+# (KERNEL32 and msvcrt).  ASLR and DEP come from the PE header.
+feastdates_platform(
+  IMAGE pe
+  SYSTEM windows
+  RUNNER env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all /usr/lib/wine/wine64
+  CAN strace-record plain-runtime
+  CANNOT
+    strace-write "wine makes write requests of its own, so strace cannot fail the program's n-th"
+    strace-read "wine makes read requests of its own, so strace cannot fail the program's n-th"
+    valgrind "valgrind does not run a program under wine"
+    size-limit "wine's own files fall under the limit too, and wine dies of SIGXFSZ"
+    pty "the Windows console is not a terminal of the Linux line discipline"
+  PROOF_STRIDE 997
+  HARDENING cf-protection fortify pe-aslr pe-nx)

@@ -112,8 +112,15 @@ void PackageIsTheProjects(const Document& doc, const Said& said) {
 // status, and gets the line of the same file that holds the same code.
 void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
   const std::smatch& year = said[0];
-  const Toolchain named{year[2].str(), year[3].str(), year[4].str(), year[5].str() + " " + year[6].str()};
-  const bool exact = IsThisBuild(named);
+  // The toolchain the text names is the one the platform's profile names
+  // for the figures; the build says whether it is this build's.
+  if (std::string_view(FEASTDATES_FIGURES) != "") {
+    EXPECT_EQ(
+        year[2].str() + " " + year[3].str() + " for " + year[4].str() + " with " + year[5].str() + " " + year[6].str(),
+        FEASTDATES_FIGURES)
+        << doc.name << " names another toolchain than the platform's profile";
+  }
+  const bool exact = FEASTDATES_EXACT_FIGURES;
   const std::string report = doc.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n"});
   const std::size_t printed = outcome.output.find("Runtime error");

@@ -22,7 +22,6 @@ std::string HeapUsage(int years) {
 }
 
 TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
-  if (::access(kValgrind, X_OK) != 0) GTEST_SKIP() << "needs valgrind";
   EXPECT_EQ(HeapUsage(1), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
   EXPECT_EQ(HeapUsage(1000), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
 }

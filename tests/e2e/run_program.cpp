@@ -170,10 +170,11 @@ std::vector<std::string> ProgramCommand() {
 }
 
 bool CanFailAChosenRequest() {
-#if defined(FEASTDATES_SANITIZED) || defined(FEASTDATES_IMAGE_PE)
-  return false;
+  // As the platform's profile states it (strace installed, too).
+#if defined(FEASTDATES_CAN_STRACE_WRITE) && defined(FEASTDATES_CAN_STRACE_READ)
+  return true;
 #else
-  return ::access(kStrace, X_OK) == 0;
+  return false;
 #endif
 }
 

@@ -10,6 +10,12 @@
 # lacks one builds without it (the Windows image has no RELRO; it gets its
 # own equivalents, ASLR and DEP, from the PE header).
 include_guard(GLOBAL)
+# A WebAssembly module has no use for any of them: its code and return
+# addresses lie outside the memory it addresses, it is not loaded at an
+# address, and wasi-libc has no stack protector runtime.
+if(FEASTDATES_IMAGE STREQUAL "wasm")
+  return()
+endif()
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 # A flag the compiler takes but ignores for this processor is not there:

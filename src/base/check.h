@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/runtime_error.h"
+#include "base/system.h"
 
 // FEASTDATES_AT_CALL_SITE marks an always-inlined helper whose code debug
 // information attributes to the line that uses it (clang's nodebug does
@@ -30,9 +31,18 @@ namespace feastdates {
 // call with a trap instruction of its own line instead.
 FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void Stop(ErrorNumber number);
 
+// The same where code has no addresses: located at `site`, which each check
+// gives as &system::kSiteMark and the build turns into the offset of the
+// call (see system.h).
+FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void StopAt(ErrorNumber number, const void* site);
+
 FEASTDATES_AT_CALL_SITE inline void StopIf(bool failed, ErrorNumber number) {
   if (failed) [[unlikely]] {
-    Stop(number);
+    if constexpr (system::kCodeHasAddresses) {
+      Stop(number);
+    } else {
+      StopAt(number, &system::kSiteMark);
+    }
     __builtin_trap();
   }
 }

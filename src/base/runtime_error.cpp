@@ -16,6 +16,7 @@ const void* caller_of_main = nullptr;
 
 ErrorLocation LocationOf(const void* address) {
   const auto at = reinterpret_cast<std::uintptr_t>(address);
+  if constexpr (!system::kCodeHasAddresses) return static_cast<ErrorLocation>(at);
   return static_cast<ErrorLocation>(at - system::ImageBase(address));
 }
 
@@ -29,13 +30,23 @@ void RuntimeError(ErrorNumber number, ErrorLocation location) {
   report.EndStatement();
   report << "  0x" << Hex8(location) << kLineEnd;
   report.EndStatement();
-  report << "  0x" << Hex8(LocationOf(caller_of_main)) << kLineEnd;
+  ErrorLocation caller = 0;
+  if constexpr (system::kCodeHasAddresses) {
+    caller = LocationOf(caller_of_main);
+  } else {
+    caller = system::kCallerOfMain;
+  }
+  report << "  0x" << Hex8(caller) << kLineEnd;
   report.EndStatement();
   report << kLineEnd;
   report.EndStatement();
   system::EndProcess(ExitStatusOf(number));
 }
 
-void Stop(ErrorNumber number) { RuntimeError(number, LocationOf(__builtin_return_address(0))); }
+void Stop(ErrorNumber number) {
+  if constexpr (system::kCodeHasAddresses) RuntimeError(number, LocationOf(__builtin_return_address(0)));
+}
+
+void StopAt(ErrorNumber number, const void* site) { RuntimeError(number, LocationOf(site)); }
 
 }  // namespace feastdates

@@ -32,10 +32,12 @@ constexpr std::string_view kOf = " of ";
 
 // A date line is the day, " of " and the month: no join of them comes near
 // the length at which a text is cut, so none is cut.
-static_assert(std::ranges::all_of(std::initializer_list<std::string_view>{kMarch, kApril, kMay},
-                                  [](std::string_view month) {
-                                    return NumberText::kCapacity + kOf.size() + month.size() <= kTextCapacity;
-                                  }));
+// (std::all_of rather than the ranges form: libc++ 14 has no ranges
+// algorithms.)
+constexpr std::initializer_list<std::string_view> kMonths{kMarch, kApril, kMay};
+static_assert(std::all_of(kMonths.begin(), kMonths.end(), [](std::string_view month) {
+  return NumberText::kCapacity + kOf.size() + month.size() <= kTextCapacity;
+}));
 
 }  // namespace
 

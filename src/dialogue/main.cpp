@@ -2,10 +2,12 @@
 // feastdates: Orthodox Easter, Western Easter and the first day of Passover
 // for each year typed at the prompt.  Arguments and environment are ignored.
 #include "base/runtime_error.h"
+#include "base/system.h"
 #include "dialogue/dialogue.h"
 
 int main() {
-  feastdates::RecordCallerOfMain(__builtin_return_address(0));
+  // Where code has no addresses, the build writes the caller's place in.
+  if constexpr (feastdates::system::kCodeHasAddresses) feastdates::RecordCallerOfMain(__builtin_return_address(0));
   feastdates::RunDialogue();
   return 0;
 }

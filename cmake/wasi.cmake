@@ -55,6 +55,10 @@ find_program(CMAKE_STRIP NAMES llvm-strip-14 llvm-strip)
 find_program(FEASTDATES_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/../npm/lib/feastdates.js)
 
+# After the link, each check's call gets its own code offset (see the
+# script), since WebAssembly has no return addresses to take.
+set(FEASTDATES_POST_LINK ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi_mark_sites.js)
+
 # Until the platform profile states them, the facts the build reads.
 set(FEASTDATES_IMAGE wasm)
 set(FEASTDATES_SYSTEM wasi)

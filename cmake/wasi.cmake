@@ -43,9 +43,10 @@ set(CMAKE_CXX_LINK_EXECUTABLE
 set(CMAKE_C_LINK_EXECUTABLE
   "<CMAKE_C_COMPILER> --target=wasm32-unknown-wasi <CMAKE_C_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 
-# Tools for the module: llvm-symbolizer reads its DWARF line tables, and
-# wasm-objdump (wabt) its sections and code.
-find_program(CMAKE_ADDR2LINE NAMES llvm-symbolizer-14 llvm-symbolizer)
+# Tools for the module: llvm-addr2line (llvm-symbolizer in addr2line's
+# manner) reads its DWARF line tables, and wasm-objdump (wabt) its sections
+# and code.
+find_program(CMAKE_ADDR2LINE NAMES llvm-addr2line-14 llvm-addr2line)
 find_program(CMAKE_OBJDUMP NAMES wasm-objdump)
 find_program(CMAKE_NM NAMES llvm-nm-14 llvm-nm)
 find_program(CMAKE_STRIP NAMES llvm-strip-14 llvm-strip)

@@ -4,7 +4,8 @@
 // the module's exit status.  The module gets no arguments, no environment
 // and no folder: feastdates asks for none.
 //
-//   node lib/feastdates.js <module.wasm>     any module, as the build's tests run it
+//   node lib/feastdates.js <module.wasm> [arguments...]   any module, as the
+//       build's tests run it; the arguments are not passed on
 //   require('feastdates/lib/feastdates.js').run(path)
 //
 // Nothing of this file's own reaches standard error: Node's WASI is
@@ -49,8 +50,8 @@ function run(modulePath) {
 module.exports = { run };
 
 if (require.main === module) {
-  if (process.argv.length !== 3) {
-    process.stderr.write('usage: node feastdates.js <module.wasm>\n');
+  if (process.argv.length < 3) {
+    process.stderr.write('usage: node feastdates.js <module.wasm> [arguments...]\n');
     process.exit(2);
   }
   run(process.argv[2]);

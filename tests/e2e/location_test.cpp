@@ -43,6 +43,8 @@ std::string AddressOf(const std::string& location) {
   address << std::hex << "0x" << image_base + std::stoull(location, nullptr, 16);
   return address.str();
 #else
+  // A WebAssembly module's locations are offsets in its code section, which
+  // its DWARF uses as addresses too.
   return "0x" + location;
 #endif
 }
@@ -55,10 +57,13 @@ std::vector<SourceLine> Chain(const std::string& location) {
 
 constexpr bool kClang = std::string_view(FEASTDATES_PROGRAM_COMPILER) == "Clang";
 
-// Makes the n-th write request fail with ENOSPC, and only that one, so that
-// the error report of its statement can be written after it.
+// Makes the n-th write request on standard output fail with ENOSPC, and only
+// that one, so that the error report of its statement can be written after
+// it.  Only requests on the file that standard output is count (-P), since a
+// runtime such as Node.js makes writes of its own, a varying number of them.
 std::vector<std::string> FailWrite(int n) {
-  return {"-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)};
+  return {"-o", "/dev/null",   "-P", "/proc/self/fd/1",
+          "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)};
 }
 
 struct Site {

@@ -162,6 +162,22 @@ std::vector<std::string> ProgramCommand() {
   return command;
 }
 
+int SystemErrorNumber(std::string_view name) {
+  struct Code {
+    std::string_view name;
+    int linux_number, wasi_number;
+  };
+  static constexpr Code kCodes[] = {{"EPERM", 1, 63}, {"EIO", 5, 29}, {"EBADF", 9, 8}, {"EISDIR", 21, 31}};
+  for (const Code& code : kCodes) {
+#if defined(FEASTDATES_IMAGE_WASM)
+    if (code.name == name) return code.wasi_number;
+#else
+    if (code.name == name) return code.linux_number;
+#endif
+  }
+  throw std::runtime_error("no number for " + std::string(name));
+}
+
 bool CanRecordRequests() {
 #if defined(FEASTDATES_SANITIZED)
   // The sanitizer runtime makes write requests of its own and cannot end

@@ -50,6 +50,11 @@ std::vector<std::string> FailStandardInputRead(int n, const std::string& error);
 // emulator's.
 bool CanRecordRequests();
 
+// The number the program reports for a failed read with the system error
+// `name` (EIO, EPERM): Linux's errno, or for a WebAssembly module WASI's own
+// numbering, which its runtime translates into.
+int SystemErrorNumber(std::string_view name);
+
 // The command that starts the program: the emulator's words, if the program
 // is for another machine, then the program itself.
 std::vector<std::string> ProgramCommand();

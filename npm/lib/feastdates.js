@@ -42,8 +42,8 @@ function makeWasi() {
 // function without calling proc_exit, which for a command means status 0.
 function run(modulePath) {
   const wasi = makeWasi();
-  const module = new WebAssembly.Module(fs.readFileSync(modulePath));
-  const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi.wasiImport });
+  const compiled = new WebAssembly.Module(fs.readFileSync(modulePath));
+  const instance = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: wasi.wasiImport });
   wasi.start(instance);
 }
 

@@ -47,6 +47,4 @@ void Stop(ErrorNumber number) {
   if constexpr (system::kCodeHasAddresses) RuntimeError(number, LocationOf(__builtin_return_address(0)));
 }
 
-void StopAt(ErrorNumber number, const void* site) { RuntimeError(number, LocationOf(site)); }
-
 }  // namespace feastdates

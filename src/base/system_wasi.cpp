@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "base/check.h"
+#include "base/runtime_error.h"
 #include "base/system.h"
 
 namespace feastdates::system {
@@ -48,3 +50,11 @@ extern const char kSiteMark = 0;
 extern const std::uint32_t kCallerOfMain = 0xFEA5DA7E;
 
 }  // namespace feastdates::system
+
+namespace feastdates {
+
+// The error stop where code has no addresses (see check.h); defined with
+// the seam that needs it, so that no other build carries it.
+void StopAt(ErrorNumber number, const void* site) { RuntimeError(number, LocationOf(site)); }
+
+}  // namespace feastdates

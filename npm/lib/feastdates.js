@@ -27,7 +27,15 @@ function makeWasi() {
     emitWarning.call(process, warning, ...rest);
   };
   try {
-    const { WASI } = require('node:wasi');
+    let WASI;
+    try {
+      ({ WASI } = require('node:wasi'));
+    } catch (error) {
+      // Before 18.17 the module needs --experimental-wasi-unstable-preview1.
+      if (error.code !== 'ERR_UNKNOWN_BUILTIN_MODULE') throw error;
+      process.stderr.write(`feastdates needs Node.js 18.17 or later, not ${process.version}\n`);
+      process.exit(1);
+    }
     // returnOnExit false: the module's proc_exit ends this process at once
     // with its status, as exit() ends a native program.  The WASI file
     // descriptors 0, 1 and 2 are this process's own, and each read or write

@@ -4,14 +4,27 @@
 # imports nothing but the WASI system interface, so that any WASI runtime
 # runs it as it is; the build's tests run it under Node.js's WASI.
 #
-# The facts of this target, as the platform profile states them:
-#   IMAGE   wasm
-#   SYSTEM  wasi            (src/base/system_wasi.cpp)
-#   RUNNER  node npm/lib/feastdates.js
-#   CAN     (none of strace-write strace-read valgrind pty size-limit hosted-gtest)
-#   PROOF_STRIDE 997
-#   HARDENING (none: a module has no stack canary runtime, no PIE, no RELRO;
-#             its code is not addressable memory at all)
+# The facts of this target, for the platform profile (cmake/Platform.cmake)
+# once the build has it, in place of the plain variables at the end:
+#   include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
+#   feastdates_platform(
+#     IMAGE wasm
+#     SYSTEM wasi
+#     RUNNER ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/../npm/lib/feastdates.js
+#     CAN strace-record strace-write strace-read pty size-limit plain-runtime
+#     CANNOT
+#       valgrind "valgrind cannot see inside a WebAssembly module, whose memory is Node.js's"
+#       hosted-gtest "GoogleTest needs exceptions and threads, which the target lacks"
+#       hosted-files "the fuzz corpus replays read folders, and the module has no file system"
+#       closed-stdout "Node.js opens /dev/null in place of a closed standard descriptor before the module runs"
+#     PROOF_STRIDE 997
+#     HARDENING)
+# No hardening measure applies: a module has no stack protector runtime in
+# wasi-libc, is not loaded at an address, and its code and return addresses
+# lie outside the memory it addresses.  strace can fail a chosen write on
+# standard output's file (-P), though Node.js writes to descriptors of its
+# own; Node.js ignores SIGPIPE and SIGXFSZ, so a closed pipe and a file size
+# limit fail the module's write as they fail a native program's.
 # Generic: CMake 3.25 has no platform file for WASI, and the build needs none.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
@@ -63,7 +76,8 @@ set(FEASTDATES_POST_LINK ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi_mark_
 # Until the platform profile states them, the facts the build reads.
 set(FEASTDATES_IMAGE wasm)
 set(FEASTDATES_SYSTEM wasi)
-set(FEASTDATES_CAN "")
+set(FEASTDATES_CANNOT_hosted-gtest "GoogleTest needs exceptions and threads, which the target lacks")
+set(FEASTDATES_CANNOT_hosted-files "the fuzz corpus replays read folders, and the module has no file system")
 
 set(CMAKE_FIND_ROOT_PATH /usr/lib/wasm32-wasi)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

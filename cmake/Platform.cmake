@@ -17,6 +17,8 @@
 #     PROOF_STRIDE <N>              the Passover proof checks every N-th year
 #     HARDENING    <measures>       see Hardening.cmake
 #     LINK         <flags>          linker flags of the target's own
+#     POST_LINK    <command>        run on the linked program, its path
+#                                   appended, before anything uses it
 #     FIGURES      <toolchain>      "clang 14.0.6 for x86-64 with glibc 2.36":
 #                                   the toolchain whose error locations and
 #                                   line numbers the documents quote exactly)
@@ -29,16 +31,23 @@
 #   pty            a Linux pseudo-terminal, with its line discipline, as input
 #   size-limit     a file size limit (RLIMIT_FSIZE) falls on the program alone
 #   plain-runtime  the program loads no library beyond the system's own
+#   closed-streams a standard stream closed when the program starts stays
+#                  closed for it (no runtime opens one in its place)
+#   gtest          GoogleTest builds and runs on the target (it needs
+#                  exceptions, threads and a hosted C++ library): the unit
+#                  tests and the Passover proof run there
+#   hosted-files   a program of the target reads the host's folders and
+#                  files by name (std::filesystem): the fuzz corpus replays
 #
 # A toolchain file is read in a scope of its own for every compiler check,
 # so the facts are plain variables, set again each time:
 #   FEASTDATES_IMAGE, FEASTDATES_SYSTEM, FEASTDATES_CAN, FEASTDATES_HARDENING,
-#   FEASTDATES_PLATFORM_PROOF_STRIDE, FEASTDATES_FIGURES, and for each missing
-#   ability FEASTDATES_CANNOT_<ability> (its reason).
+#   FEASTDATES_PLATFORM_PROOF_STRIDE, FEASTDATES_FIGURES, FEASTDATES_POST_LINK,
+#   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
 include_guard(GLOBAL)
 
 function(feastdates_platform)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES" "RUNNER;CAN;CANNOT;HARDENING;LINK")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES" "RUNNER;CAN;CANNOT;HARDENING;LINK;POST_LINK")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -59,6 +68,7 @@ function(feastdates_platform)
   set(FEASTDATES_HARDENING ${arg_HARDENING} PARENT_SCOPE)
   set(FEASTDATES_FIGURES "${arg_FIGURES}" PARENT_SCOPE)
   set(FEASTDATES_CAN ${arg_CAN} PARENT_SCOPE)
+  set(FEASTDATES_POST_LINK ${arg_POST_LINK} PARENT_SCOPE)
   # CANNOT comes in pairs: an ability, then why.
   set(cannot ${arg_CANNOT})
   while(cannot)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The checks that lead to the run-time error stop.  Each check is inlined
 // where it stands; its failing half is one call of Stop from that very place,
-// so that Stop's return address names the check that fired.
+// so that Stop's return address names the check that fired (where code has
+// no addresses, one call of StopAtSite, which the build marks with its own
+// place).
 #pragma once
 
 #include "base/runtime_error.h"
+#include "base/system.h"
 
 // FEASTDATES_AT_CALL_SITE marks an always-inlined helper whose code debug
 // information attributes to the line that uses it (clang's nodebug does
@@ -28,9 +31,19 @@ namespace feastdates {
 // call with a trap instruction of its own line instead.
 FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void Stop(ErrorNumber number);
 
+// Stop's counterpart where code has no addresses to take (WebAssembly):
+// located at `site`, which each check gives as &system::kSiteMark and the
+// build turns into the place of this very call (system.h).  Defined by the
+// seam of such a system alone.
+FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void StopAtSite(ErrorNumber number, const void* site);
+
 FEASTDATES_AT_CALL_SITE inline void StopIf(bool failed, ErrorNumber number) {
   if (failed) [[unlikely]] {
-    Stop(number);
+    if constexpr (system::kCodeHasAddresses) {
+      Stop(number);
+    } else {
+      StopAtSite(number, &system::kSiteMark);
+    }
     __builtin_trap();
   }
 }

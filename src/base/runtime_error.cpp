@@ -16,10 +16,21 @@ namespace {
 const void* caller_of_main = nullptr;
 
 // A code address as the report writes it: its offset from the start of its
-// image, low 32 bits.
+// image, low 32 bits.  (A module whose code has no addresses is loaded at
+// none: ImageBase is 0, and a check's site is its offset already.)
 std::uint32_t LocationOf(const void* address) {
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   return static_cast<std::uint32_t>(at - system::ImageBase(address));
+}
+
+// Where main returns to, as a location; where code has no addresses, the
+// build has written it into system::kCallerOfMain.
+std::uint32_t CallerOfMainLocation() {
+  if constexpr (system::kCodeHasAddresses) {
+    return LocationOf(caller_of_main);
+  } else {
+    return system::kCallerOfMain;
+  }
 }
 
 constexpr std::string_view kFirstLineStart = "Runtime error ";
@@ -54,11 +65,15 @@ void StopAt(ErrorNumber number, const void* address) {
   OutputStream report;
   WriteLine(report, kFirstLineStart, Decimal(number), kAt, Hex8(location));
   WriteLine(report, kIndent, Hex8(location));
-  WriteLine(report, kIndent, Hex8(LocationOf(caller_of_main)));
+  WriteLine(report, kIndent, Hex8(CallerOfMainLocation()));
   WriteLine(report);
   system::EndProcess(ExitStatusOf(number));
 }
 
-void Stop(ErrorNumber number) { StopAt(number, __builtin_return_address(0)); }
+// Where code has no addresses, no check calls Stop, and there is no return
+// address to take (StopAtSite stands in).
+void Stop(ErrorNumber number) {
+  if constexpr (system::kCodeHasAddresses) StopAt(number, __builtin_return_address(0));
+}
 
 }  // namespace feastdates

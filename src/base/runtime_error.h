@@ -15,7 +15,11 @@
 // lies in, its low 32 bits as eight hexadecimal digits.  Offsets, unlike
 // addresses, are the same in every run, and `addr2line -i -e <program>
 // 0x<location>` turns one of the executable's into its check's line: the
-// first printed outside src/base/.
+// first printed outside src/base/.  A WebAssembly module's code has no
+// addresses; there a location is the offset of the check's call from the
+// start of the code section's contents, which the module's DWARF uses as
+// its addresses, so that `llvm-addr2line -i -e feastdates.wasm 0x<location>`
+// resolves it alike.
 #pragma once
 
 #include "base/error_number.h"

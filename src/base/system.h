@@ -2,8 +2,8 @@
 // Everything the program asks of the operating system, and nothing more:
 // the two standard streams, the end of the process, and where an address's
 // image was loaded.  One file per platform family implements it, chosen by
-// the build (system_posix.cpp, system_windows.cpp); no other source file
-// includes an operating system header.
+// the build (system_posix.cpp, system_windows.cpp, system_wasi.cpp); no other
+// source file includes an operating system header.
 #pragma once
 
 #include <cstddef>
@@ -49,5 +49,20 @@ bool WriteStandardOutput(std::span<const char> bytes);
 // The load address of the executable or library whose image holds
 // `address`, or 0 when the system cannot tell.
 std::uintptr_t ImageBase(const void* address);
+
+// Whether the program's code has addresses that it can take: true for a
+// machine's code in memory, false for WebAssembly, whose code lies outside
+// the memory the program addresses, so that no return address exists.  The
+// build states it (FEASTDATES_CODE_HAS_ADDRESSES) from the target's facts.
+inline constexpr bool kCodeHasAddresses = FEASTDATES_CODE_HAS_ADDRESSES;
+
+// Where code has no addresses, each check site passes the address of
+// kSiteMark to StopAtSite (check.h), which the linker writes into the call as a constant of
+// fixed width; a step after the link replaces each such constant with the
+// offset, in the module's code section, of the call that follows it.  The
+// same step writes into kCallerOfMain the code offset of the start-up code's
+// call of main.  Without that step, every site names the mark itself.
+extern const char kSiteMark;
+extern const std::uint32_t kCallerOfMain;
 
 }  // namespace feastdates::system

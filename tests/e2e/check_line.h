@@ -62,7 +62,9 @@ inline std::optional<SourceLine> CheckLine(const std::vector<SourceLine>& chain)
 
 // The address that addr2line takes for a location.  An ELF program's
 // locations are offsets from its load address, which addr2line takes as they
-// are; a PE image's addresses start at the image base its header names.
+// are, and so are a WebAssembly module's, offsets in its code section, which
+// its DWARF uses as addresses too; a PE image's addresses start at the image
+// base its header names.
 inline std::string AddressOf(const std::string& location) {
 #if defined(FEASTDATES_IMAGE_PE)
   static const std::uint64_t image_base = [] {

@@ -148,7 +148,12 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
   std::vector<std::pair<std::string, std::string>> substitutions = {
       {"addr2line", std::string("'") + FEASTDATES_ADDR2LINE + "'"}, {"0x" + command[2].str(), "0x" + location}};
   std::string path;
-  if (program.find("$(command -v feastdates)") != std::string::npos) {
+  const bool a_command = std::filesystem::path(FEASTDATES_PROGRAM).filename() == "feastdates";
+  if (program.find("$(command -v feastdates)") != std::string::npos && !a_command) {
+    // A WebAssembly module is no command on PATH (its command is a script
+    // that runs it): the one that would be installed is named as it is.
+    substitutions.emplace_back(program, std::string("'") + FEASTDATES_PROGRAM + "'");
+  } else if (program.find("$(command -v feastdates)") != std::string::npos) {
     // Found on PATH: the installed program, wherever it is.
     path = std::filesystem::path(FEASTDATES_PROGRAM).parent_path().string();
   } else {

@@ -44,6 +44,9 @@ void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
 
 class ReadFaultTest : public ::testing::TestWithParam<ReadFault> {};
 
+const int kEio = SystemErrorNumber("EIO");
+const int kEperm = SystemErrorNumber("EPERM");
+
 TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
   const ReadFault& fault = GetParam();
   feastdates::testing::Run run{.input = fault.input, .stdin_kind = fault.stdin_kind};
@@ -60,10 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
         ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
         ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
-        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(5), 5},
-        // EPERM is error number 1: a test of "failed" as "not 0".
-        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(1), 1},
-        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(5), 5},
+        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(kEio), kEio},
+        // EPERM is Linux's error number 1: a test of "failed" as "not 0".
+        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(kEperm),
+                  kEperm},
+        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(kEio), kEio},
         ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
                   kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
     NameOf<ReadFault>);

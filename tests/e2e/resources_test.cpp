@@ -26,8 +26,20 @@ TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
   EXPECT_EQ(HeapUsage(1000), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
 }
 
-// The libraries the program loads, as its image names them.
+// The libraries the program loads, as its image names them; for a
+// WebAssembly module, the modules it imports from.
 std::string Libraries() {
+#if defined(FEASTDATES_IMAGE_WASM)
+  const std::string imports =
+      Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j Import '" + FEASTDATES_PROGRAM + "'");
+  std::string modules;
+  static const std::regex kImport(R"(<- ([^.\s]+)\.)");
+  for (auto it = std::sregex_iterator(imports.begin(), imports.end(), kImport); it != std::sregex_iterator(); ++it) {
+    if (modules.find((*it)[1].str() + " ") == std::string::npos) modules += (*it)[1].str() + " ";
+  }
+  return modules;
+#endif
+
   const std::string headers = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
   std::string libraries;
   static const std::regex kLibrary(R"((?:NEEDED|DLL Name:)\s+(\S+))");
@@ -49,12 +61,22 @@ TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
   EXPECT_EQ(Libraries(), "KERNEL32.dll msvcrt.dll ");
 #elif defined(FEASTDATES_IMAGE_ELF_STATIC)
   EXPECT_EQ(Libraries(), "") << "linked statically";
+#elif defined(FEASTDATES_IMAGE_WASM)
+  // The system interface alone, so that any WASI runtime runs the module.
+  EXPECT_EQ(Libraries(), "wasi_snapshot_preview1 ");
 #else
   EXPECT_EQ(Libraries(), "libc.so.6 ");
 #endif
   // Each translation unit that needs code run before main gets a function
   // _GLOBAL__sub_I_<file> (a stream object, any other static constructor).
+#if defined(FEASTDATES_IMAGE_WASM)
+  // A linked module has no symbol table; its name section names every function.
+  const std::string symbols =
+      Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j name '" + FEASTDATES_PROGRAM + "'");
+  EXPECT_NE(symbols.find("RunDialogue"), std::string::npos) << symbols;
+#else
   const std::string symbols = Capture(std::string("'") + FEASTDATES_NM + "' '" + FEASTDATES_PROGRAM + "'");
+#endif
   ASSERT_NE(symbols, "");
   EXPECT_EQ(symbols.find("_GLOBAL__sub_I"), std::string::npos);
 }

@@ -203,7 +203,26 @@ std::vector<std::string> FailStandardInputRead(int n, const std::string& error) 
 }
 
 std::vector<std::string> FailStandardOutputWrite(int n) {
-  return Strace({"-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)});
+  // Only requests on the file that standard output is count (-P): a runtime
+  // such as Node.js makes writes of its own, a varying number of them.
+  return Strace({"-o", "/dev/null", "--quiet=path-resolution", "-P", "/proc/self/fd/1", "-e", "trace=write", "-e",
+                 "inject=write:error=ENOSPC:when=" + std::to_string(n)});
+}
+
+int SystemErrorNumber(std::string_view name) {
+  struct Code {
+    std::string_view name;
+    int linux_number, wasi_number;
+  };
+  static constexpr Code kCodes[] = {{"EPERM", 1, 63}, {"EIO", 5, 29}, {"EBADF", 9, 8}, {"EISDIR", 21, 31}};
+  for (const Code& code : kCodes) {
+#if defined(FEASTDATES_IMAGE_WASM)
+    if (code.name == name) return code.wasi_number;
+#else
+    if (code.name == name) return code.linux_number;
+#endif
+  }
+  throw std::runtime_error("no number for " + std::string(name));
 }
 
 std::vector<std::string> StandardRequests(const std::string& input, int& exit_status) {

@@ -92,10 +92,15 @@ std::vector<std::string> Strace(const std::vector<std::string>& options);
 // Under strace, the program's n-th read of standard input (from 1) fails
 // with `error` (a name such as EIO), and no other request.
 std::vector<std::string> FailStandardInputRead(int n, const std::string& error);
-// Under strace, the program's n-th write request (from 1) fails with ENOSPC,
-// and only that one, so that the report of its statement can be written
-// after it.
+// Under strace, the program's n-th write request (from 1) on standard
+// output's file fails with ENOSPC, and only that one, so that the report of
+// its statement can be written after it.
 std::vector<std::string> FailStandardOutputWrite(int n);
+
+// The number the program reports for a failed read with the system error
+// `name` (EIO, EPERM): Linux's errno, or for a WebAssembly module WASI's own
+// numbering, which its runtime translates into.
+int SystemErrorNumber(std::string_view name);
 
 // The read and write requests the program makes on its standard input and
 // output for `input`, as strace records them, each written with descriptors

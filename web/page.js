@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The page: the program in a terminal, with the line editing a console
+// does in cooked mode (echo, Backspace, Ctrl-U, Enter, Ctrl-D), on top of
+// the replaying system interface of wasi-replay.js.
+(function () {
+  'use strict';
+
+  const encoder = new TextEncoder();
+  const status = document.getElementById('status');
+  const again = document.getElementById('again');
+
+  const term = new Terminal({
+    cols: 80,
+    rows: 30,
+    // Screen readers read the terminal's rows through the accessibility
+    // tree, and hear new output through its live region.
+    screenReaderMode: true,
+    cursorBlink: true,
+    scrollback: 10000,
+    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
+    fontSize: 16,
+    theme: { background: '#1e1e1e', foreground: '#e6e6e6' },
+  });
+  term.open(document.getElementById('terminal'));
+
+  // What the console shows of a typed character: a TAB moves on by one
+  // column, so that Backspace takes back exactly what was shown.
+  const shownAs = (ch) => (ch === '\t' ? ' ' : ch);
+  const echoOf = (text) => Array.from(text, shownAs).join('');
+
+  let module = null;
+  let deliveries = []; // every line handed to the program in this run
+  let shown = 0; // bytes of the run's screen stream already on the screen
+  let line = []; // the line being typed, one character per element
+  let ended = false;
+  let lastStdout = new Uint8Array(0);
+  let lastByte = 0x0a;
+
+  function write(bytes) {
+    if (bytes.length === 0) return;
+    term.write(bytes);
+    lastByte = bytes[bytes.length - 1];
+  }
+
+  // Runs the program on the lines delivered so far and shows what it has
+  // written since the last run.
+  function step() {
+    const result = FeastdatesReplay.run(module, deliveries);
+    write(result.screen.subarray(shown));
+    shown = result.screen.length;
+    lastStdout = result.stdout;
+    if (!result.exited) return;
+    ended = true;
+    line = [];
+    // Lines typed ahead of the end were never read, as a program that has
+    // ended reads nothing more.
+    deliveries = deliveries.slice(0, result.consumed);
+    if (lastByte !== 0x0a) term.write('\r\n');
+    term.write(
+      `\x1b[2m[feastdates ended with exit status ${result.status}. ` +
+        'Press Enter to start again.]\x1b[0m\r\n'
+    );
+    status.textContent = `The program ended with exit status ${result.status}.`;
+  }
+
+  function start() {
+    term.reset();
+    deliveries = [];
+    shown = 0;
+    line = [];
+    ended = false;
+    lastByte = 0x0a;
+    status.textContent = 'The program is running: type a year and press Enter.';
+    step();
+  }
+
+  // Hands the typed line to the program.  `ending` is the line end, or ''
+  // for a line cut short by Ctrl-D (and for the end of input, when the line
+  // is empty).  `onScreen` tells whether the line's characters are already
+  // shown, as typed: then the screen stream's copy of them is not written
+  // again.
+  function deliver(ending, onScreen) {
+    const text = line.join('');
+    const echo = echoOf(text);
+    deliveries.push(FeastdatesReplay.delivery(encoder.encode(text + ending), echo + (ending ? '\r\n' : '')));
+    if (onScreen) shown += encoder.encode(echo).length;
+    line = [];
+  }
+
+  // Keys and pastes alike come here.  A paste of many lines is many lines:
+  // each is delivered in turn, and its echo shows up where the program
+  // reads it, as if it had been typed at that prompt.
+  function input(data) {
+    if (ended) {
+      if (/[\r\n]/.test(data)) start();
+      return;
+    }
+    // Cursor and function keys: no line editing beyond the line's end.
+    if (data.startsWith('\x1b')) return;
+    let delivered = false;
+    for (let i = 0; i < data.length; i++) {
+      const ch = data[i];
+      if (ch === '\r' || ch === '\n') {
+        if (ch === '\n' && i > 0 && data[i - 1] === '\r') continue;
+        deliver('\n', !delivered);
+        delivered = true;
+      } else if (ch === '\x04') {
+        // Ctrl-D hands over the line as it stands, without a line end; on
+        // an empty line that is a delivery of nothing: the end of input.
+        deliver('', !delivered);
+        delivered = true;
+      } else if (ch === '\x7f' || ch === '\b') {
+        if (line.length === 0) continue;
+        line.pop();
+        if (!delivered) term.write('\b\x1b[K');
+      } else if (ch === '\x15') {
+        if (!delivered) term.write('\b'.repeat(line.length) + '\x1b[K');
+        line = [];
+      } else if (ch === '\t' || ch >= ' ') {
+        // A surrogate pair is one character, both for the echo and for
+        // Backspace.
+        let character = ch;
+        const code = ch.charCodeAt(0);
+        if (code >= 0xd800 && code < 0xdc00 && i + 1 < data.length) character += data[++i];
+        if (character === '\x7f') continue;
+        line.push(character);
+        if (!delivered) term.write(shownAs(character));
+      }
+    }
+    if (!delivered) return;
+    step();
+    if (!ended && line.length > 0) term.write(echoOf(line.join('')));
+  }
+
+  term.onData(input);
+  again.addEventListener('click', () => {
+    start();
+    term.focus();
+  });
+  document.getElementById('terminal').addEventListener('click', () => term.focus());
+
+  // The terminal's rows from `first` up to `end`, trailing empty rows
+  // dropped.
+  function rowsOf(first, end) {
+    const buffer = term.buffer.active;
+    const rows = [];
+    for (let y = first; y < Math.min(end, buffer.length); y++) rows.push(buffer.getLine(y).translateToString(true));
+    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+    return rows;
+  }
+
+  // For the page's own test and for anyone curious in the console: the
+  // program's standard output in the current run, and the terminal's text.
+  window.feastdates = {
+    stdout: () => Array.from(lastStdout),
+    screen: () => rowsOf(0, term.buffer.active.length),
+    viewport: () => rowsOf(term.buffer.active.viewportY, term.buffer.active.viewportY + term.rows),
+    ended: () => ended,
+    // Resolves once the terminal has taken in everything written before.
+    idle: () => new Promise((resolve) => term.write('', resolve)),
+  };
+
+  // The module is fetched and compiled once; every run and every start
+  // again instantiates it from memory, so that the page goes on working
+  // offline.  A server that sends another type than application/wasm
+  // cannot feed the streaming compiler: the bytes are compiled instead.
+  async function load() {
+    const response = await fetch('feastdates.wasm');
+    if (!response.ok) throw new Error(`feastdates.wasm: ${response.status} ${response.statusText}`);
+    const type = response.headers.get('Content-Type') || '';
+    if (WebAssembly.compileStreaming && type.split(';')[0].trim() === 'application/wasm') {
+      return WebAssembly.compileStreaming(response);
+    }
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+
+  load().then(
+    (compiled) => {
+      module = compiled;
+      again.disabled = false;
+      start();
+      term.write('', () => {
+        performance.mark('feastdates-first-prompt');
+        document.body.dataset.ready = 'true';
+      });
+      term.focus();
+    },
+    (error) => {
+      status.textContent = `The program could not be loaded: ${error.message}`;
+      term.write(`\x1b[31mThe program could not be loaded: ${error.message}\x1b[0m\r\n`);
+    }
+  );
+})();

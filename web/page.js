@@ -52,9 +52,6 @@
     if (!result.exited) return;
     ended = true;
     line = [];
-    // Lines typed ahead of the end were never read, as a program that has
-    // ended reads nothing more.
-    deliveries = deliveries.slice(0, result.consumed);
     if (lastByte !== 0x0a) term.write('\r\n');
     term.write(
       `\x1b[2m[feastdates ended with exit status ${result.status}. ` +
@@ -160,29 +157,19 @@
     idle: () => new Promise((resolve) => term.write('', resolve)),
   };
 
-  // The module is fetched and compiled once; every run and every start
-  // again instantiates it from memory, so that the page goes on working
-  // offline.  A server that sends another type than application/wasm
-  // cannot feed the streaming compiler: the bytes are compiled instead.
-  async function load() {
-    const response = await fetch('feastdates.wasm');
-    if (!response.ok) throw new Error(`feastdates.wasm: ${response.status} ${response.statusText}`);
-    const type = response.headers.get('Content-Type') || '';
-    if (WebAssembly.compileStreaming && type.split(';')[0].trim() === 'application/wasm') {
-      return WebAssembly.compileStreaming(response);
-    }
-    return WebAssembly.compile(await response.arrayBuffer());
-  }
-
-  load().then(
+  feastdatesModule.then(
     (compiled) => {
       module = compiled;
       again.disabled = false;
       start();
-      term.write('', () => {
-        performance.mark('feastdates-first-prompt');
-        document.body.dataset.ready = 'true';
-      });
+      // The first prompt is on the screen at the frame after the terminal
+      // has taken it in.
+      term.write('', () =>
+        requestAnimationFrame(() => {
+          performance.mark('feastdates-first-prompt');
+          document.body.dataset.ready = 'true';
+        })
+      );
       term.focus();
     },
     (error) => {

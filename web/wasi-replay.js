@@ -222,5 +222,18 @@
     return { screen: screen.view(), stdout: stdout.view(), consumed: next, exited, status };
   }
 
-  return { run, delivery };
+  // Fetches and compiles the module at `url`, once: every run and every
+  // start again instantiates it from memory, so that the page goes on
+  // working offline.  A server that sends another type than
+  // application/wasm cannot feed the streaming compiler: the bytes are
+  // compiled instead.
+  async function compile(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
+    if (WebAssembly.compileStreaming && type === 'application/wasm') return WebAssembly.compileStreaming(response);
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+
+  return { run, delivery, compile };
 });

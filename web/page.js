@@ -98,7 +98,6 @@
     for (let i = 0; i < data.length; i++) {
       const ch = data[i];
       if (ch === '\r' || ch === '\n') {
-        if (ch === '\n' && i > 0 && data[i - 1] === '\r') continue;
         deliver('\n', !delivered);
         delivered = true;
       } else if (ch === '\x04') {
@@ -137,20 +136,26 @@
   document.getElementById('terminal').addEventListener('click', () => term.focus());
 
   // The terminal's rows from `first` up to `end`, trailing empty rows
-  // dropped.
-  function rowsOf(first, end) {
+  // dropped; with `joined`, a row that a long line wrapped onto is joined
+  // to the row before it.
+  function rowsOf(first, end, joined) {
     const buffer = term.buffer.active;
     const rows = [];
-    for (let y = first; y < Math.min(end, buffer.length); y++) rows.push(buffer.getLine(y).translateToString(true));
+    for (let y = first; y < Math.min(end, buffer.length); y++) {
+      const row = buffer.getLine(y);
+      if (joined && row.isWrapped && rows.length > 0) rows[rows.length - 1] += row.translateToString(true);
+      else rows.push(row.translateToString(true));
+    }
     while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
     return rows;
   }
 
   // For the page's own test and for anyone curious in the console: the
-  // program's standard output in the current run, and the terminal's text.
+  // program's standard output in the current run, and the terminal's text:
+  // its lines, and the rows in view.
   window.feastdates = {
     stdout: () => Array.from(lastStdout),
-    screen: () => rowsOf(0, term.buffer.active.length),
+    screen: () => rowsOf(0, term.buffer.active.length, true),
     viewport: () => rowsOf(term.buffer.active.viewportY, term.buffer.active.viewportY + term.rows),
     ended: () => ended,
     // Resolves once the terminal has taken in everything written before.

@@ -87,7 +87,8 @@ export function consoleRows(stdout, echoes) {
   return rows;
 }
 
-// The terminal's whole buffer, row by row, as the page has it.
+// The terminal's whole buffer, line by line (a long line wrapped onto
+// several rows is one), as the page has it.
 export function screenRows(page) {
   return page.evaluate(() => window.feastdates.screen());
 }

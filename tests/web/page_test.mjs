@@ -80,7 +80,9 @@ test('the module in the page is the build’s module', () => {
 test('the first prompt; 2024 typed with a Backspace once the terminal is clicked', async ({ page }) => {
   await expectAccessibleRows(page, [kPrompt]);
   await page.locator('#terminal').click();
-  // A mistyped digit taken back with Backspace is never delivered.
+  // Backspace takes back nothing before the line, and a mistyped digit
+  // taken back is never delivered.
+  await page.keyboard.press('Backspace');
   await page.keyboard.type('20245');
   await page.keyboard.press('Backspace');
   await idle(page);
@@ -111,6 +113,15 @@ test('a paste of a dozen lines is read line by line, to the end at 0', async ({ 
   await restart(page);
   await paste(page, '2024\n0\n2025\n');
   await expectDialogue(page, { input: '2024\n0\n2025\n', echoes: ['2024\r\n', '0\r\n'], status: 0 });
+});
+
+test('a line longer than a read request is handed over a request at a time', async ({ page }) => {
+  await restart(page);
+  // The year's token is cut after 255 bytes: 254 zeros and a 1.
+  const long = `${'0'.repeat(254)}1999${' and the rest'.repeat(40)}`;
+  await paste(page, `${long}\n$7E8\n`);
+  const output = await expectDialogue(page, { input: `${long}\n$7E8\n`, echoes: [`${long}\r\n`, '$7E8\r\n'] });
+  assert.equal(output.split('Orthodox:').length - 1, 2);
 });
 
 test('an overflow report ends the run; Enter starts again', async ({ page }) => {

@@ -62,6 +62,10 @@
 
   function start() {
     term.reset();
+    // Backspace at the start of a row that a long line wrapped onto goes
+    // back to the end of the row before (reverse wraparound), so that the
+    // line editing takes back a line of any length.
+    term.write('\x1b[?45h');
     deliveries = [];
     shown = 0;
     line = [];
@@ -108,9 +112,10 @@
       } else if (ch === '\x7f' || ch === '\b') {
         if (line.length === 0) continue;
         line.pop();
-        if (!delivered) term.write('\b\x1b[K');
+        // Back one cell and blank it, leaving the row's wrap as it is.
+        if (!delivered) term.write('\b\x1b[X');
       } else if (ch === '\x15') {
-        if (!delivered) term.write('\b'.repeat(line.length) + '\x1b[K');
+        if (!delivered) term.write('\b'.repeat(line.length) + '\x1b[J');
         line = [];
       } else if (ch === '\t' || ch >= ' ') {
         // A surrogate pair is one character, both for the echo and for

@@ -189,7 +189,10 @@
         return ESUCCESS;
       },
       random_get(buffer, length) {
-        crypto.getRandomValues(bytesAt(buffer, length));
+        // getRandomValues fills at most 65,536 bytes a call.
+        for (let done = 0; done < length; done += 65536) {
+          crypto.getRandomValues(bytesAt(buffer + done, Math.min(65536, length - done)));
+        }
         return ESUCCESS;
       },
       sched_yield() {

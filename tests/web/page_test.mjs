@@ -124,6 +124,21 @@ test('a line longer than a read request is handed over a request at a time', asy
   assert.equal(output.split('Orthodox:').length - 1, 2);
 });
 
+test('Backspace and Ctrl-U take back a typed line across the rows it wraps onto', async ({ page }) => {
+  await restart(page);
+  // 19 columns of prompt and 84 typed: the line wraps onto a second row.
+  await page.keyboard.type(`2024${' '.repeat(70)}abcdefghij`);
+  for (let i = 0; i < 30; i++) await page.keyboard.press('Backspace');
+  await page.keyboard.press('Enter');
+  const kept = `2024${' '.repeat(50)}`;
+  await expectDialogue(page, { input: `${kept}\n`, echoes: [`${kept}\r\n`] });
+  await page.keyboard.type(`-1${'x'.repeat(100)}`);
+  await page.keyboard.press('Control+u');
+  await page.keyboard.type('-1');
+  await page.keyboard.press('Enter');
+  await expectDialogue(page, { input: `${kept}\n-1\n`, echoes: [`${kept}\r\n`, '-1\r\n'] });
+});
+
 test('an overflow report ends the run; Enter starts again', async ({ page }) => {
   await restart(page);
   await page.keyboard.type('178953210');

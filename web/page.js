@@ -45,19 +45,30 @@
   // Runs the program on the lines delivered so far and shows what it has
   // written since the last run.
   function step() {
-    const result = FeastdatesReplay.run(module, deliveries);
+    let result;
+    try {
+      result = FeastdatesReplay.run(module, deliveries);
+    } catch (error) {
+      // A trap of the module (no build of the program has one): the run
+      // ends as a program killed by the system would.
+      stopped(`stopped by ${error.name}: ${error.message}`, `The program stopped: ${error.message}.`);
+      return;
+    }
     write(result.screen.subarray(shown));
     shown = result.screen.length;
     lastStdout = result.stdout;
     if (!result.exited) return;
+    stopped(`ended with exit status ${result.status}`, `The program ended with exit status ${result.status}.`);
+  }
+
+  // The end of a run: the terminal says how it ended, on a line of its own
+  // and dimmed, so that it is not taken for the program's output.
+  function stopped(how, summary) {
     ended = true;
     line = [];
     if (lastByte !== 0x0a) term.write('\r\n');
-    term.write(
-      `\x1b[2m[feastdates ended with exit status ${result.status}. ` +
-        'Press Enter to start again.]\x1b[0m\r\n'
-    );
-    status.textContent = `The program ended with exit status ${result.status}.`;
+    term.write(`\x1b[2m[feastdates ${how}. Press Enter to start again.]\x1b[0m\r\n`);
+    status.textContent = summary;
   }
 
   function start() {
@@ -96,7 +107,9 @@
       if (/[\r\n]/.test(data)) start();
       return;
     }
-    // Cursor and function keys: no line editing beyond the line's end.
+    // Cursor and function keys come as escape sequences; as in a
+    // console's cooked mode, a line is edited at its end only, so they do
+    // nothing.
     if (data.startsWith('\x1b')) return;
     let delivered = false;
     for (let i = 0; i < data.length; i++) {
@@ -123,7 +136,6 @@
         let character = ch;
         const code = ch.charCodeAt(0);
         if (code >= 0xd800 && code < 0xdc00 && i + 1 < data.length) character += data[++i];
-        if (character === '\x7f') continue;
         line.push(character);
         if (!delivered) term.write(shownAs(character));
       }

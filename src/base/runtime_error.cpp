@@ -23,16 +23,6 @@ std::uint32_t LocationOf(const void* address) {
   return static_cast<std::uint32_t>(at - system::ImageBase(address));
 }
 
-// Where main returns to, as a location; where code has no addresses, the
-// build has written it into system::kCallerOfMain.
-std::uint32_t CallerOfMainLocation() {
-  if constexpr (system::kCodeHasAddresses) {
-    return LocationOf(caller_of_main);
-  } else {
-    return system::kCallerOfMain;
-  }
-}
-
 constexpr std::string_view kFirstLineStart = "Runtime error ";
 constexpr std::string_view kAt = " at 0x";
 constexpr std::string_view kIndent = "  0x";
@@ -65,7 +55,15 @@ void StopAt(ErrorNumber number, const void* address) {
   OutputStream report;
   WriteLine(report, kFirstLineStart, Decimal(number), kAt, Hex8(location));
   WriteLine(report, kIndent, Hex8(location));
-  WriteLine(report, kIndent, Hex8(CallerOfMainLocation()));
+  // Where code has no addresses, the build has written the caller's place
+  // into kCallerOfMain.
+  std::uint32_t caller = 0;
+  if constexpr (system::kCodeHasAddresses) {
+    caller = LocationOf(caller_of_main);
+  } else {
+    caller = system::kCallerOfMain;
+  }
+  WriteLine(report, kIndent, Hex8(caller));
   WriteLine(report);
   system::EndProcess(ExitStatusOf(number));
 }

@@ -57,11 +57,12 @@ std::uintptr_t ImageBase(const void* address);
 inline constexpr bool kCodeHasAddresses = FEASTDATES_CODE_HAS_ADDRESSES;
 
 // Where code has no addresses, each check site passes the address of
-// kSiteMark to StopAtSite (check.h), which the linker writes into the call as a constant of
-// fixed width; a step after the link replaces each such constant with the
-// offset, in the module's code section, of the call that follows it.  The
-// same step writes into kCallerOfMain the code offset of the start-up code's
-// call of main.  Without that step, every site names the mark itself.
+// kSiteMark to StopAtSite (check.h), which the linker writes into the call
+// as a constant of fixed width; a step after the link replaces each such
+// constant with the offset, in the module's code section, of the call that
+// follows it.  The same step writes into kCallerOfMain the code offset of
+// the start-up code's call of main.  Without that step, every site names
+// the mark itself.
 extern const char kSiteMark;
 extern const std::uint32_t kCallerOfMain;
 

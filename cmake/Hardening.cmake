@@ -10,6 +10,11 @@
 # lacks one builds without it (the Windows image has no RELRO; it gets its
 # own equivalents, ASLR and DEP, from the PE header).
 include_guard(GLOBAL)
+# A target whose toolchain file states that it has none of these (DOS: see
+# cmake/dos.cmake) gets none.
+if(DEFINED FEASTDATES_HARDENING AND FEASTDATES_HARDENING STREQUAL "")
+  return()
+endif()
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 # A flag the compiler takes but ignores for this processor is not there:

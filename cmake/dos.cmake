@@ -1,0 +1,56 @@
+# SPDX-License-Identifier: MIT
+# DOS on a 386 or later: a real-mode .COM program of the tiny model, one
+# 64 KiB segment holding code, data, bss and stack, loaded at offset 0x100.
+#
+# clang compiles for i386-unknown-linux-code16: 16-bit code segments whose
+# instructions carry operand- and address-size prefixes, so that int, long
+# and size_t are 32 bits wide and the arithmetic is 32-bit, as on i686.
+# There is no C library: the start-up code and the three requests the program
+# makes of DOS are in src/base/system_dos.cpp, and only the header-only parts
+# of the C++ library are used.  ld.lld links an ELF at 0x100 with
+# cmake/dos.ld, so that an error location is the ELF's own address and
+# addr2line reads it as it is; objcopy takes the loaded bytes out of it as
+# FEASTDAT.COM.  The tests run the .COM under dosbox, through
+# tests/dos/run_dosbox.sh.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET i386-unknown-linux-code16)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# -march=i386: no instruction that a 386 with a 387 lacks.
+# -mlong-double-64: long double is binary64, so that Passover takes the
+#   binary64 form; dosbox emulates the x87 in the host's doubles and would
+#   lose the extended form's precision without a word.  The start-up code
+#   sets the x87 to round to 53 bits, so that a real 387 rounds the same.
+# No position independence, no unwind tables (nothing throws), no stack
+#   protector (it reads its canary through %gs, which DOS does not set up),
+#   no endbr32 (-fcf-protection: an instruction a 386 does not know).
+# -fno-threadsafe-statics: one thread, and no C++ runtime to call.
+set(CMAKE_CXX_FLAGS_INIT
+  "-march=i386 -mlong-double-64 -fno-pic -fno-pie -fno-asynchronous-unwind-tables -fno-unwind-tables \
+-fno-stack-protector -fcf-protection=none -fno-threadsafe-statics -ffunction-sections -fdata-sections")
+# Nothing of the C library, libgcc or the C++ runtime is linked: a helper the
+# code would need (Debian's 64-bit division helpers are protected-mode code)
+# is an undefined symbol, and the link fails.  The map lists what went where.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+  "-fuse-ld=lld -nostdlib -static -Wl,--gc-sections -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/dos.ld \
+-Wl,-Map,feastdates.map -Wl,--build-id=none")
+set(CMAKE_OBJCOPY llvm-objcopy-14 CACHE FILEPATH "")
+find_program(CMAKE_OBJCOPY NAMES llvm-objcopy objcopy)
+
+# The platform's facts.
+#   image    com: a flat image; the ELF beside it holds the debug information
+#   system   dos: src/base/system_dos.cpp
+#   runner   the command in front of the program: dosbox, headless, through
+#            the runner script
+#   can      what the tests may ask of it: none of strace, valgrind, a
+#            pseudo-terminal, a file-size limit, GoogleTest's hosted library
+#   hardening none: no stack protector (no %gs), no endbr32 (not a 386
+#            instruction), no PIE or RELRO (a flat image has no loader)
+set(FEASTDATES_IMAGE com)
+set(FEASTDATES_SYSTEM dos)
+set(FEASTDATES_COM_NAME FEASTDAT.COM)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/dos/run_dosbox.sh)
+set(FEASTDATES_CAN "")
+set(FEASTDATES_HARDENING "")

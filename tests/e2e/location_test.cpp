@@ -49,8 +49,8 @@ std::string AddressOf(const std::string& location) {
 
 // addr2line's inlined-by chain for a location of the program.
 std::vector<SourceLine> Chain(const std::string& location) {
-  return SourceLines(
-      Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_PROGRAM + "' " + AddressOf(location)));
+  return SourceLines(Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_DEBUG_FILE + "' " +
+                             AddressOf(location)));
 }
 
 constexpr bool kClang = std::string_view(FEASTDATES_PROGRAM_COMPILER) == "Clang";

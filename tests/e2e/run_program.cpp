@@ -167,6 +167,10 @@ bool CanRecordRequests() {
   // The sanitizer runtime makes write requests of its own and cannot end
   // under ptrace: what strace would count is not the program's alone.
   return false;
+#elif defined(FEASTDATES_IMAGE_COM)
+  // A DOS program's requests are dosbox's business: none of them is a
+  // request of the host's kernel.
+  return false;
 #else
   return ::access(kStrace, X_OK) == 0;
 #endif

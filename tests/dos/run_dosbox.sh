@@ -18,6 +18,7 @@ PATH=/usr/bin:/bin
 program=$1
 shift
 timeout_seconds=${FEASTDATES_DOSBOX_TIMEOUT:-60}
+output_image=${FEASTDATES_DOSBOX_OUTPUT_IMAGE:-}
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/feastdates-dosbox.XXXXXX")
 trap 'rm -rf "$run"' EXIT
@@ -28,7 +29,7 @@ cat > "$run/c/IN.TXT"
 
 {
   printf '@ECHO OFF\r\n'
-  printf '%s %s< IN.TXT > OUT.TXT\r\n' "$name" "${*:+$* }"
+  printf '%s %s< IN.TXT > %sOUT.TXT\r\n' "$name" "${*:+$* }" "${output_image:+D:\\}"
   for ((status = 255; status >= 0; status--)); do
     printf 'IF ERRORLEVEL %d GOTO S%d\r\n' "$status" "$status"
   done
@@ -54,6 +55,7 @@ pcspeaker=false
 mpu401=none
 [autoexec]
 mount c "$run/c"
+${output_image:+imgmount d "$output_image" -t floppy}
 c:
 CALL RUN.BAT
 exit
@@ -68,7 +70,11 @@ if ! HOME=$run/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 fi
 
 # DOS names its files in capitals; dosbox creates them so on the host.
-[ -f "$run/c/OUT.TXT" ] && cat "$run/c/OUT.TXT"
+if [ -n "$output_image" ]; then
+  MTOOLS_SKIP_CHECK=1 mcopy -n -i "$output_image" ::OUT.TXT "$run/OUT.TXT" 2> /dev/null && cat "$run/OUT.TXT"
+elif [ -f "$run/c/OUT.TXT" ]; then
+  cat "$run/c/OUT.TXT"
+fi
 if [ ! -f "$run/c/RC.TXT" ]; then
   echo "run_dosbox.sh: the batch file recorded no exit status:" >&2
   cat "$run/dosbox.log" >&2

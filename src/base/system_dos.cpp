@@ -125,14 +125,29 @@ void PrepareStandardStreams() {
 Delivery ReadStandardInput(std::span<char> into) {
   std::uint16_t ax = 0x3F00;
   bool failed = false;
-  asm volatile("int $0x21"
-               : "+a"(ax), "=@ccc"(failed)
-               : "b"(std::uint16_t{0}), "c"(static_cast<std::uint16_t>(into.size())), "d"(Offset(into.data()))
-               : "memory");
+  // The address right after the int 21h instruction: where a break during
+  // this read is located, as the frame DOS's int 23h finds there names it.
+  std::uint32_t read_returns = 0;
+  asm volatile(
+      "int $0x21\n"
+      "1:\n\t"
+      "movl $1b, %2"
+      : "+a"(ax), "=@ccc"(failed), "=r"(read_returns)
+      : "b"(std::uint16_t{0}), "c"(static_cast<std::uint16_t>(into.size())), "d"(Offset(into.data()))
+      : "memory");
   if (failed) return {.count = 0, .failure = DosReadFailure(ExtendedError(), ax)};
-  // DOS's console ends its input with a line that begins with Ctrl-Z; a
-  // Ctrl-Z byte in a file is a byte like any other.
-  if (ax > 0 && into[0] == '\x1a' && input_is_device) return {};
+  if (input_is_device) {
+    // DOS's console ends its input with a line that begins with Ctrl-Z; a
+    // Ctrl-Z byte in a file is a byte like any other.
+    if (ax > 0 && into[0] == '\x1a') return {};
+    // DOS itself takes a Ctrl-C typed at its console for the break and
+    // calls the break handler before the read returns.  A DOS whose console
+    // hands the Ctrl-C over as a byte of the line instead (dosbox does) gets
+    // the same stop, located at the same place: the read.
+    for (std::uint16_t i = 0; i < ax; ++i) {
+      if (into[i] == '\x03') RuntimeError(0, read_returns);
+    }
+  }
   return {.count = ax};
 }
 

@@ -19,17 +19,21 @@ program=$1
 shift
 timeout_seconds=${FEASTDATES_DOSBOX_TIMEOUT:-60}
 output_image=${FEASTDATES_DOSBOX_OUTPUT_IMAGE:-}
+console=${FEASTDATES_DOSBOX_CONSOLE:-}
+video=dummy
+[ -z "$console" ] || video=x11
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/feastdates-dosbox.XXXXXX")
 trap 'rm -rf "$run"' EXIT
 mkdir "$run/home" "$run/c"
 name=$(basename "$program" | tr '[:lower:]' '[:upper:]')
 cp "$program" "$run/c/$name"
-cat > "$run/c/IN.TXT"
+input="< IN.TXT "
+if [ -z "$console" ]; then cat > "$run/c/IN.TXT"; else input=""; fi
 
 {
   printf '@ECHO OFF\r\n'
-  printf '%s %s< IN.TXT > %sOUT.TXT\r\n' "$name" "${*:+$* }" "${output_image:+D:\\}"
+  printf '%s %s%s> %sOUT.TXT\r\n' "$name" "${*:+$* }" "$input" "${output_image:+D:\\}"
   for ((status = 255; status >= 0; status--)); do
     printf 'IF ERRORLEVEL %d GOTO S%d\r\n' "$status" "$status"
   done
@@ -61,7 +65,7 @@ CALL RUN.BAT
 exit
 CONF
 
-if ! HOME=$run/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+if ! HOME=$run/home SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy \
   timeout "$timeout_seconds" dosbox -conf "$run/dosbox.conf" -noconsole -exit \
   > "$run/dosbox.log" 2>&1; then
   echo "run_dosbox.sh: dosbox failed or timed out after ${timeout_seconds}s:" >&2

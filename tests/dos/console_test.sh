@@ -29,18 +29,34 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
+# A display of our own: Xvfb picks a free number and, once it accepts
+# clients, writes it to fd 3 with a line end.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+displayed() { [ "$(wc -l < "$work/display")" -ge 1 ]; }
+for _ in $(seq 100); do displayed && break; sleep 0.1; done
+displayed || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
+for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry > /dev/null || { echo "display $DISPLAY takes no client:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # Starts the program on the console, waits until dosbox's window says that
 # the program runs, then runs the typing commands given, one per argument
 # (xdotool's arguments, as the shell would read them), and waits for the end.  Leaves the output in
 # $work/typed.out and the exit status in $typed_status.
 typed_run() {
+  local attempt
+  # dosbox now and then fails to open a display that other clients open;
+  # such a start, which never reached the program, is made again.
+  for attempt in 1 2 3; do
+    typed_attempt "$@" && return 0
+    grep -q "Couldn't open X11 display" "$work/typed.err" || break
+    echo "dosbox could not open $DISPLAY (attempt $attempt); starting it again" >&2
+  done
+  typed_status=125
+}
+
+typed_attempt() {
   FEASTDATES_DOSBOX_CONSOLE=1 FEASTDATES_DOSBOX_TIMEOUT=30 "$runner" "$program" \
     > "$work/typed.out" 2> "$work/typed.err" &
   local run=$! window="" _
@@ -49,7 +65,15 @@ typed_run() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { echo "dosbox's window never showed the program" >&2; kill "$run"; return 1; }
+  if [ -z "$window" ]; then
+    kill "$run" 2> /dev/null || true
+    wait "$run" || true
+    if ! grep -q "Couldn't open X11 display" "$work/typed.err"; then
+      echo "dosbox's window never showed the program on $DISPLAY" >&2
+      cat "$work/typed.err" >&2
+    fi
+    return 1
+  fi
   xdotool windowfocus --sync "$window"
   sleep 0.3
   for command in "$@"; do

@@ -39,7 +39,26 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT
 set(CMAKE_OBJCOPY llvm-objcopy-14 CACHE FILEPATH "")
 find_program(CMAKE_OBJCOPY NAMES llvm-objcopy objcopy)
 
-# The platform's facts.
+# The platform's facts, as the platform profile states them:
+#   feastdates_platform(
+#     IMAGE com
+#     SYSTEM dos
+#     RUNNER ${CMAKE_CURRENT_LIST_DIR}/../tests/dos/run_dosbox.sh
+#     CAN
+#     CANNOT
+#       hosted-gtest "GoogleTest and the proof need a hosted C++ library, which the target has not; the host's builds run them"
+#       strace-record "strace sees dosbox's requests, not the DOS program's"
+#       strace-write "strace sees dosbox's requests, not the DOS program's"
+#       strace-read "strace sees dosbox's requests, not the DOS program's"
+#       valgrind "valgrind does not run a program under dosbox"
+#       size-limit "the program writes to a file of dosbox's drive C:, under no limit of its own (tests/dos fills a FAT disk instead)"
+#       pty "the DOS console is not a terminal of the Linux line discipline (tests/dos types at it instead)"
+#       plain-runtime "a .COM loads no library at all; its link checks that it has no static constructor"
+#       any-stream "the runner always redirects the program's standard streams to files of its drive C:"
+#       pipe "the runner takes the whole input before dosbox starts, and gives the output when it has ended"
+#     PROOF_STRIDE 997
+#     HARDENING)
+# Until the profile is on this branch, the same facts as plain variables:
 #   image    com: a flat image; the ELF beside it holds the debug information
 #   system   dos: src/base/system_dos.cpp
 #   runner   the command in front of the program: dosbox, headless, through

@@ -36,8 +36,9 @@ set(CMAKE_CXX_FLAGS_INIT
 set(CMAKE_EXE_LINKER_FLAGS_INIT
   "-fuse-ld=lld -nostdlib -static -Wl,--gc-sections -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/dos.ld \
 -Wl,-Map,feastdates.map -Wl,--build-id=none")
-set(CMAKE_OBJCOPY llvm-objcopy-14 CACHE FILEPATH "")
-find_program(CMAKE_OBJCOPY NAMES llvm-objcopy objcopy)
+# The binary tools are LLVM's, which CMake finds beside clang: llvm-objcopy
+# for the .COM, llvm-addr2line, and llvm-objdump, which disassembles the
+# 16-bit code when given the triple.
 
 # The platform's facts, as the platform profile states them:
 #   feastdates_platform(

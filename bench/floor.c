@@ -30,8 +30,11 @@ int main(void) {
     while ((c = next_byte()) >= 0 && c != '\n') zero = ++length == 1 && c == '0';
     if (c < 0 || (zero && length == 1)) return 0;
     SAY("\r\n");
+    // One row a report, as the program writes them.
+    // clang-format off
     SAY("Orthodox:\r\n"); SAY("30 of April\r\n"); SAY("\r\n");
     SAY("Catholic:\r\n"); SAY("23 of April\r\n"); SAY("\r\n");
     SAY("Jewish:\r\n");   SAY("20 of April\r\n"); SAY("\r\n");
+    // clang-format on
   }
 }

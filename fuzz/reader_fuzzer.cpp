@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/check.h"
+#include "base/io_result.h"
 #include "dialogue/read_year.h"
 
 namespace {

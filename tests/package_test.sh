@@ -6,10 +6,12 @@
 # by the program's build-id, turns an installed program's error location into
 # its source line.  Then packaging without dpkg-dev must stop, not make a
 # package without Depends.  Unpacks into temporary roots; installs nothing.
-# Usage: package_test.sh SOURCE_DIR BUILD_DIR
+# Usage: package_test.sh SOURCE_DIR BUILD_DIR RELEASE_DATE
+#   (RELEASE_DATE: the date of CHANGELOG.md's newest release, YYYY-MM-DD)
 set -euo pipefail
 source_dir=$1
 build=$2
+release_date=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package: $*" >&2; exit 1; }
@@ -58,7 +60,7 @@ gzip -t "$changelog"
 version=$(dpkg-deb --field "$deb" Version)
 zcat "$changelog" > "$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] || fail "the changelog's newest entry is not $version"
-[ "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" = "Tue, 22 Dec 2026 00:00:00 +0000" ] ||
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" = "$(LC_ALL=C date -u -d "$release_date" '+%a, %d %b %Y %T +0000')" ] ||
   fail "the changelog's date is not CHANGELOG.md's"
 
 # The installed program: stripped, and answering.

@@ -6,8 +6,13 @@
 # same program (so the same build-id and the same error locations) and the
 # same two packages.  Lean: the program and its man page, no tests.  The
 # copies have no git history, so the packages are dated by CHANGELOG.md.
-# Usage: reproducible_test.sh SOURCE_DIR
+# Usage: reproducible_test.sh SOURCE_DIR VERSION ARCHITECTURE RELEASE_DATE
+#   (the project's version, the Debian architecture the packages are for, and
+#   the date of CHANGELOG.md's newest release, YYYY-MM-DD)
 set -euo pipefail
+version=$2
+architecture=$3
+release_date=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "reproducible: $*" >&2; exit 1; }
@@ -38,10 +43,10 @@ sleep 1
 for out in "$out_one" "$out_two"; do
   (cd "$out" && cpack -G DEB -B "$out/packages" > cpack.log 2>&1) || { cat "$out/cpack.log"; fail "cpack failed"; }
 done
-for package in feastdates_1.0.0_amd64.deb feastdates-dbgsym_1.0.0_amd64.ddeb; do
+for package in "feastdates_${version}_$architecture.deb" "feastdates-dbgsym_${version}_$architecture.ddeb"; do
   cmp "$out_one/packages/$package" "$out_two/packages/$package" || fail "two packagings made different $package"
 done
 # Dated by the newest release of CHANGELOG.md, at midnight UTC.
-dpkg-deb --contents "$out_one/packages/feastdates_1.0.0_amd64.deb" | grep -v -q ' 2026-12-22 00:00 ' &&
+dpkg-deb --contents "$out_one/packages/feastdates_${version}_$architecture.deb" | grep -v -q " $release_date 00:00 " &&
   fail "an entry not dated by CHANGELOG.md"
 echo "reproducible ok: $(readelf -n "$out_one/feastdates" | sed -n 's/^ *Build ID: /build-id /p')"

@@ -4,8 +4,6 @@
 // so that Stop's return address names the check that fired.
 #pragma once
 
-#include <utility>
-
 #include "base/runtime_error.h"
 
 // FEASTDATES_AT_CALL_SITE marks an always-inlined helper whose code debug
@@ -35,18 +33,6 @@ FEASTDATES_AT_CALL_SITE inline void StopIf(bool failed, ErrorNumber number) {
     Stop(number);
     __builtin_trap();
   }
-}
-
-// The I/O result code: 0 while no read or write has failed since the last
-// I/O check; otherwise the error number of the failure.  While it is not 0,
-// every read and write does nothing.
-inline ErrorNumber IoFailure = 0;
-
-// Follows every input and output statement: takes the I/O result code and
-// stops with it when a read or write of the statement failed.
-FEASTDATES_AT_CALL_SITE inline void CheckIo() {
-  const ErrorNumber code = std::exchange(IoFailure, ErrorNumber{0});
-  StopIf(code != 0, code);
 }
 
 }  // namespace feastdates

@@ -6,6 +6,7 @@
 // not checked: every divisor in the calculators is a positive constant.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 #include "base/check.h"

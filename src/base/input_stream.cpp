@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "base/input_stream.h"
 
-#include "base/check.h"
+#include "base/io_result.h"
 
 namespace feastdates {
 

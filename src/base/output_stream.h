@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "base/check.h"
+#include "base/io_result.h"
 #include "base/system.h"
 
 namespace feastdates {
@@ -80,6 +82,16 @@ class OutputStream {
   std::size_t fill_ = 0;
   std::array<char, system::kRequestBytes> buffer_;
 };
+
+// Whether a statement whose pieces are at most these many bytes long goes to
+// the system in one request, as every statement must: a longer one would be
+// handed over a full buffer at a time, in several.  Each statement of the
+// program asserts it for its longest pieces.
+consteval bool FitsOneRequest(std::initializer_list<std::size_t> longest_pieces) {
+  std::size_t total = 0;
+  for (const std::size_t piece : longest_pieces) total += piece;
+  return total <= system::kRequestBytes;
+}
 
 // One output statement: writes the pieces, hands them to the system in one
 // request and makes the statement's I/O check.  Always inlined, so that the

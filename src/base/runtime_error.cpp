@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "base/runtime_error.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/check.h"
+#include "base/io_result.h"
 #include "base/output_stream.h"
 #include "base/system.h"
 
@@ -12,30 +15,50 @@ namespace {
 
 const void* caller_of_main = nullptr;
 
-}  // namespace
-
-ErrorLocation LocationOf(const void* address) {
+// A code address as the report writes it: its offset from the start of its
+// image, low 32 bits.
+std::uint32_t LocationOf(const void* address) {
   const auto at = reinterpret_cast<std::uintptr_t>(address);
-  return static_cast<ErrorLocation>(at - system::ImageBase(address));
+  return static_cast<std::uint32_t>(at - system::ImageBase(address));
 }
+
+constexpr std::string_view kFirstLineStart = "Runtime error ";
+constexpr std::string_view kAt = " at 0x";
+constexpr std::string_view kIndent = "  0x";
+constexpr std::size_t kHexDigits = 8;
+static_assert(FitsOneRequest({kFirstLineStart.size(), NumberText::kCapacity, kAt.size(), kHexDigits, kLineEnd.size()}));
+static_assert(FitsOneRequest({kIndent.size(), kHexDigits, kLineEnd.size()}));
+
+// One line of the report, in one request and with no I/O check: the report
+// is what a failed check leads to, so a line that cannot be written leaves
+// the code set, and the lines after it do nothing.
+template <typename... Pieces>
+void WriteLine(OutputStream& report, const Pieces&... pieces) {
+  (report << ... << pieces) << kLineEnd;
+  report.EndStatement();
+}
+
+}  // namespace
 
 void RecordCallerOfMain(const void* return_address) { caller_of_main = return_address; }
 
-void RuntimeError(ErrorNumber number, ErrorLocation location) {
-  // The report has a stream of its own; the dialogue's holds nothing now,
-  // since every statement hands its bytes over when it ends.
+void StopAt(ErrorNumber number, const void* address) {
+  const std::uint32_t location = LocationOf(address);
+  // A stop from a check finds no failure waiting; an interrupt may come
+  // between a failed request and its check, and the report is written all
+  // the same.
+  IoFailure = 0;
+  // The report has a stream of its own.  After a check the dialogue's holds
+  // nothing, since every statement hands its bytes over when it ends; what
+  // an interrupted statement had gathered in it is dropped.
   OutputStream report;
-  report << "Runtime error " << Decimal(number) << " at 0x" << Hex8(location) << kLineEnd;
-  report.EndStatement();
-  report << "  0x" << Hex8(location) << kLineEnd;
-  report.EndStatement();
-  report << "  0x" << Hex8(LocationOf(caller_of_main)) << kLineEnd;
-  report.EndStatement();
-  report << kLineEnd;
-  report.EndStatement();
+  WriteLine(report, kFirstLineStart, Decimal(number), kAt, Hex8(location));
+  WriteLine(report, kIndent, Hex8(location));
+  WriteLine(report, kIndent, Hex8(LocationOf(caller_of_main)));
+  WriteLine(report);
   system::EndProcess(ExitStatusOf(number));
 }
 
-void Stop(ErrorNumber number) { RuntimeError(number, LocationOf(__builtin_return_address(0))); }
+void Stop(ErrorNumber number) { StopAt(number, __builtin_return_address(0)); }
 
 }  // namespace feastdates

@@ -91,7 +91,9 @@ extern "C" [[gnu::naked, gnu::used]] void FeastdatesCriticalError() {
 // request: a break during a pending read is located at the read, one that
 // arrives while the program computes at the next request DOS sees it in, the
 // next statement's write.
-extern "C" [[noreturn, gnu::used]] void FeastdatesBreak(std::uint16_t interrupted) { RuntimeError(0, interrupted); }
+extern "C" [[noreturn, gnu::used]] void FeastdatesBreak(std::uint16_t interrupted) {
+  StopAt(0, reinterpret_cast<const void*>(std::uintptr_t{interrupted}));
+}
 
 extern "C" [[gnu::naked, gnu::used]] void FeastdatesBreakEntry() {
   asm volatile(
@@ -145,7 +147,7 @@ Delivery ReadStandardInput(std::span<char> into) {
     // hands the Ctrl-C over as a byte of the line instead (dosbox does) gets
     // the same stop, located at the same place: the read.
     for (std::uint16_t i = 0; i < ax; ++i) {
-      if (into[i] == '\x03') RuntimeError(0, read_returns);
+      if (into[i] == '\x03') StopAt(0, reinterpret_cast<const void*>(read_returns));
     }
   }
   return {.count = ax};

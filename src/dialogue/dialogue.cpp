@@ -2,14 +2,14 @@
 #include "dialogue/dialogue.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "base/input_stream.h"
 #include "base/output_stream.h"
-#include "base/system.h"
 #include "dialogue/read_year.h"
-#include "dialogue/text.h"
 #include "feasts/catholic_easter.h"
 #include "feasts/orthodox_easter.h"
 #include "feasts/passover.h"
@@ -28,27 +28,42 @@ constexpr Report kReports[] = {
     {"Jewish:", Passover},
 };
 
+// The English names of the months, in the order of their numbers from March.
+constexpr std::array<std::string_view, 3> kMonthNames = {"March", "April", "May"};
+static_assert(static_cast<std::size_t>(Month::kMay) - static_cast<std::size_t>(Month::kMarch) + 1 ==
+              kMonthNames.size());
+
+std::string_view EnglishName(Month month) {
+  return kMonthNames[static_cast<std::size_t>(month) - static_cast<std::size_t>(Month::kMarch)];
+}
+
+constexpr std::string_view kPrompt = "Year (0 to quit) = ";
 constexpr std::string_view kOf = " of ";
 
-// A date line is the day, " of " and the month: no join of them comes near
-// the length at which a text is cut, so none is cut.
-static_assert(std::ranges::all_of(std::initializer_list<std::string_view>{kMarch, kApril, kMay},
-                                  [](std::string_view month) {
-                                    return NumberText::kCapacity + kOf.size() + month.size() <= kTextCapacity;
-                                  }));
+// Every statement below goes to the system in one request.
+constexpr std::size_t kLongestHeading = [] {
+  std::size_t longest = 0;
+  for (const Report& report : kReports) longest = std::max(longest, report.heading.size());
+  return longest;
+}();
+constexpr std::size_t kLongestMonthName = [] {
+  std::size_t longest = 0;
+  for (const std::string_view name : kMonthNames) longest = std::max(longest, name.size());
+  return longest;
+}();
+static_assert(FitsOneRequest({kPrompt.size()}));
+static_assert(FitsOneRequest({kLineEnd.size()}));
+static_assert(FitsOneRequest({kLongestHeading, kLineEnd.size()}));
+static_assert(FitsOneRequest({NumberText::kCapacity, kOf.size(), kLongestMonthName, kLineEnd.size()}));
 
 }  // namespace
 
 void RunDialogue() {
-  // A reader that has gone or a file at its size limit must show as a failed
-  // write (error 101), not end the program before it can say so.
-  system::PrepareStandardStreams();
-
   InputStream in;
   OutputStream out;
 
   for (;;) {
-    WriteStatement(out, "Year (0 to quit) = ");
+    WriteStatement(out, kPrompt);
 
     const std::int32_t Y = ReadYear(in);
     if (Y > 0) {
@@ -57,7 +72,7 @@ void RunDialogue() {
       for (const Report& report : kReports) {
         const FeastDate date = report.calculator(Y);
         WriteStatement(out, report.heading, kLineEnd);
-        WriteStatement(out, Decimal(date.DATE, 2), kOf, date.MONTH, kLineEnd);
+        WriteStatement(out, Decimal(date.DATE, 2), kOf, EnglishName(date.MONTH), kLineEnd);
         WriteStatement(out, kLineEnd);
       }
     }

@@ -5,7 +5,8 @@
 
 namespace feastdates {
 
-// Runs the dialogue on standard input and output.  Returns after the year 0;
+// Runs the dialogue on standard input and output, which the caller has
+// prepared (system::PrepareStandardStreams).  Returns after the year 0;
 // every failure ends the program inside it through the run-time error stop.
 void RunDialogue();
 

@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "base/check.h"
-#include "dialogue/text.h"
+#include "base/io_result.h"
 #include "dialogue/year_token.h"
 
 namespace feastdates {
@@ -35,7 +34,7 @@ std::int32_t ScanNumber(InputStream& in) {
     more = in.Available();
   }
 
-  std::array<char, kTextCapacity> token;
+  std::array<char, kTokenCapacity> token;
   std::size_t length = 0;
   while (more && !IsSeparator(in.Peek())) {
     token[length++] = in.Peek();

@@ -2,15 +2,20 @@
 // Reading the year for one pass of the dialogue from the input stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/input_stream.h"
 
 namespace feastdates {
 
+// The most bytes a token holds: the rest of a longer run of non-separators
+// is not part of it, and goes with the rest of the line.
+inline constexpr std::size_t kTokenCapacity = 255;
+
 // Skips separators (TAB, LF, CR, blank) across any number of lines, collects
-// the next run of other bytes, at most 255 of them, and converts it (see
-// year_token.h).  A token that does not convert, including the empty token
+// the next run of other bytes, at most kTokenCapacity of them, and converts
+// it (see year_token.h).  A token that does not convert, including the empty token
 // that end of input leaves, sets the I/O result code to 106, replacing any
 // code a failed read left.  Returns 0 then.
 std::int32_t ScanNumber(InputStream& in);

@@ -21,7 +21,7 @@ FeastDate CatholicEaster(std::int32_t year) {
   const Int32 M = (A + 11 * H + 22 * L) / 451;       // [0, 1]
   const Int32 N = (H + L - 7 * M + 114) / 31;        // [3, 4] the month
   const Int32 P = (H + L - 7 * M + 114) % 31;        // [0, 30] the day, less one
-  return {(P + 1).value(), N == 3 ? kMarch : kApril};
+  return {(P + 1).value(), N == 3 ? Month::kMarch : Month::kApril};
 }
 
 }  // namespace feastdates

@@ -13,13 +13,13 @@ FeastDate OrthodoxEaster(std::int32_t year) {
   const Int32 B = (2 * (Y % 4) + 4 * (Y % 7) + 6 * A + 6) % 7;  // [0, 6]
 
   if (A + B >= 10) {
-    // Julian Easter is day A + B - 9 of April; 13 days on in the Gregorian.
-    const Int32 day = A + B - 9 + 13;  // [14, 38]
-    if (day < 31) return {day.value(), kApril};
-    return {(day - 30).value(), kMay};
+    // Julian Easter is day A + B - 9 of April, the lag later in the Gregorian.
+    const Int32 day = A + B - 9 + kJulianLagDays;  // [14, 38]
+    if (day < 31) return {day.value(), Month::kApril};
+    return {(day - 30).value(), Month::kMay};
   }
-  // Julian Easter is day 22 + A + B of March, which the shift takes into April.
-  return {(A + 22 + B + 13 - 31).value(), kApril};  // [4, 13]
+  // Julian Easter is day 22 + A + B of March, which the lag takes into April.
+  return {(A + 22 + B + kJulianLagDays - 31).value(), Month::kApril};  // [4, 13]
 }
 
 }  // namespace feastdates

@@ -25,10 +25,10 @@ static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<doub
 // Windows with mingw-w64) Passover evaluates it so.  Elsewhere long double is
 // binary128 (in hardware on s390x, in software on aarch64, mips64el and
 // riscv64), IBM double-double (ppc64el) or binary64 itself (armel, armhf,
-// mipsel, MSVC), and Passover
-// evaluates the same steps in binary64 throughout: that gives the same M1
-// and the same outcome of both comparisons in every year from 1 to
-// 178953209, the last before the overflow, as the proof shows year by year.
+// mipsel), and Passover evaluates the same steps in binary64 throughout:
+// that gives the same M1 and the same outcome of both comparisons in every
+// year from 1 to 178953209, the last before the overflow, as the proof
+// shows year by year.
 inline constexpr bool kLongDoubleIsX87Extended = std::numeric_limits<long double>::digits == 64;
 using PassoverReal = std::conditional_t<kLongDoubleIsX87Extended, long double, double>;
 
@@ -117,9 +117,9 @@ template <typename Real>
     DATE = DATE + 1;
   }
 
-  DATE = DATE + 13;  // [-568642, 62] Julian to Gregorian, fixed for every year
-  if (DATE > 31) return {M1, {(DATE - 31).value(), kApril}};
-  return {M1, {DATE.value(), kMarch}};
+  DATE = DATE + kJulianLagDays;  // [-568642, 62] the Gregorian day of March
+  if (DATE > 31) return {M1, {(DATE - 31).value(), Month::kApril}};
+  return {M1, {DATE.value(), Month::kMarch}};
 }
 
 }  // namespace feastdates

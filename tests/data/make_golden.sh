@@ -3,7 +3,8 @@
 # Regenerates golden_1900_2099.csv from calendar programs that this project
 # did not write: ncal (BSD calendar: -o Orthodox Easter, -e Western Easter,
 # both as Gregorian dates) and hebcal ("Pesach I", 15 Nisan).
-#   apt-get install ncal hebcal && tests/data/make_golden.sh > tests/data/golden_1900_2099.csv
+#   scripts/install-deps tests && tests/data/make_golden.sh > tests/data/golden_1900_2099.csv
+# (scripts/install-deps tests installs Debian's ncal and hebcal packages.)
 # The committed file was made with Debian 12's ncal 12.1.8 and hebcal 4.31.
 set -eu
 iso() { # MM/DD/YY or M/D/YYYY of year $1 -> YYYY-MM-DD

@@ -11,11 +11,17 @@
 // line is not the check's.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "run_program.h"
 
 namespace feastdates::testing {
 
@@ -52,6 +58,31 @@ inline std::optional<SourceLine> CheckLine(const std::vector<SourceLine>& chain)
   for (const SourceLine& line : chain)
     if (!InBase(line.file)) return line;
   return std::nullopt;
+}
+
+// The address that addr2line takes for a location.  An ELF program's
+// locations are offsets from its load address, which addr2line takes as they
+// are; a PE image's addresses start at the image base its header names.
+inline std::string AddressOf(const std::string& location) {
+#if defined(FEASTDATES_IMAGE_PE)
+  static const std::uint64_t image_base = [] {
+    const std::string header = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
+    std::smatch base;
+    EXPECT_TRUE(std::regex_search(header, base, std::regex(R"(ImageBase\s+([0-9a-fA-F]+))"))) << header;
+    return std::stoull(base[1].str(), nullptr, 16);
+  }();
+  std::ostringstream address;
+  address << std::hex << "0x" << image_base + std::stoull(location, nullptr, 16);
+  return address.str();
+#else
+  return "0x" + location;
+#endif
+}
+
+// addr2line's inlined-by chain for a location of the program.
+inline std::vector<SourceLine> Chain(const std::string& location) {
+  return SourceLines(Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_DEBUG_FILE + "' " +
+                             AddressOf(location)));
 }
 
 }  // namespace feastdates::testing

@@ -10,146 +10,26 @@
 // for them are those of the build the text names (compiler and version,
 // processor, C library, the release configuration): that build checks them
 // exactly, every other build checks their form and the line's file and code.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "check_line.h"
+#include "documents.h"
 #include "run_program.h"
+#include "this_build.h"
 #include "transcript.h"
 
 namespace feastdates::testing {
 namespace {
-
-std::string ReadSource(const std::string& file) {
-  std::ifstream in(std::string(FEASTDATES_SOURCE_DIR) + "/" + file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-// The man page as its reader sees the words: the font macros' arguments
-// joined as they are set (the alternating ones without a space), the minus
-// sign and the quotes resolved.  Other requests (.nf, .fi, .SH, ...) stay.
-std::string Unroff(const std::string& roff) {
-  static const std::regex kFontMacro(R"(\.(B|I|BR|RB|IR|RI|BI|IB) (.*))");
-  static const std::regex kArgument(R"re("([^"]*)"|(\S+))re");
-  std::istringstream lines(roff);
-  std::string text;
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch macro;
-    if (std::regex_match(line, macro, kFontMacro)) {
-      const std::string arguments = macro[2].str();
-      const std::string between = macro[1].length() == 1 ? " " : "";
-      std::string joined;
-      for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), kArgument); it != std::sregex_iterator();
-           ++it)
-        joined += (joined.empty() ? "" : between) + ((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
-      line = joined;
-    }
-    text += line + "\n";
-  }
-  ReplaceAll(text, "\\-", "-");
-  ReplaceAll(text, "\\(lq", "\"");
-  ReplaceAll(text, "\\(rq", "\"");
-  ReplaceAll(text, "\\&", "");
-  text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
-  return text;
-}
-
-struct Document {
-  std::string name;                          // its file in the source tree
-  std::string text;                          // as a reader sees it
-  std::string verbatim_start, verbatim_end;  // around text that is shown as it is
-
-  // The text shown as it is that comes next from `from` on ("" if none).
-  std::string VerbatimAfter(std::size_t from) const {
-    const std::size_t start = text.find(verbatim_start, from);
-    if (start == std::string::npos) return "";
-    const std::size_t content = start + verbatim_start.size();
-    const std::size_t end = text.find(verbatim_end, content);
-    return end == std::string::npos ? "" : text.substr(content, end - content);
-  }
-
-  // The running text: what is shown as it is blanked out, positions kept.
-  std::string Prose() const {
-    std::string prose = text;
-    for (std::size_t start = prose.find(verbatim_start); start != std::string::npos;
-         start = prose.find(verbatim_start, start)) {
-      const std::size_t end = prose.find(verbatim_end, start + verbatim_start.size());
-      const std::size_t stop = end == std::string::npos ? prose.size() : end + verbatim_end.size();
-      for (std::size_t i = start; i < stop; ++i)
-        if (prose[i] != '\n') prose[i] = ' ';
-      start = stop;
-    }
-    return prose;
-  }
-};
-
-const Document& Readme() {
-  static const Document readme{"README.md", ReadSource("README.md"), "```\n", "```"};
-  return readme;
-}
-
-const Document& Contributing() {
-  static const Document guide{"CONTRIBUTING.md", ReadSource("CONTRIBUTING.md"), "```\n", "```"};
-  return guide;
-}
-
-const Document& ManPage() {
-  static const Document man{"doc/feastdates.1", Unroff(ReadSource("doc/feastdates.1")), ".nf\n", ".fi"};
-  return man;
-}
-
-// The first place in `text` that `pattern` matches; a failure says which
-// document no longer says it.
-::testing::AssertionResult Find(const Document& doc, const std::string& text, const std::string& pattern,
-                                std::smatch& match) {
-  if (std::regex_search(text, match, std::regex(pattern, std::regex::icase))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << doc.name << " says nothing that matches " << pattern;
-}
-
-// A verbatim block as the program writes it: each line ended by CR LF.
-std::string WithCrLf(const std::string& block) {
-  std::string lines = block;
-  ReplaceAll(lines, "\n", "\r\n");
-  return lines;
-}
-
-// The date line under a report's heading in the program's output ("" if none).
-std::string DateLine(const std::string& output, const std::string& heading) {
-  const std::size_t at = output.find(heading + ":\r\n");
-  if (at == std::string::npos) return "";
-  const std::size_t start = at + heading.size() + 3;
-  return output.substr(start, output.find("\r\n", start) - start);
-}
-
-// A date line without the blanks that pad its day to two columns.
-std::string Unpadded(const std::string& line) {
-  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
-}
 
 // Whether a year written as `token` is read: anything but 106.
 bool Accepted(const std::string& token) { return RunFeastdates({.input = token + "\n0\n"}).exit_status != 106; }
@@ -157,86 +37,29 @@ bool Accepted(const std::string& token) { return RunFeastdates({.input = token +
 // Everything the program writes for one year, ending with the year 0.
 std::string Answer(const std::string& token) { return RunFeastdates({.input = token + "\n0\n"}).output; }
 
-class Docs : public ::testing::Test {};
+// What a claim is looked for in: the whole text, or the running text alone.
+enum class In { kText, kProse };
 
-// The build the sample error report was taken from, as the text names it:
-// "the release build made with clang 14.0.6 for x86-64 with glibc 2.36".
-struct Toolchain {
-  std::string compiler, version, processor, c_library;
-};
+// The matches of a claim's patterns, in their order; they point into the
+// document's text or prose.
+using Said = std::vector<std::smatch>;
 
-// This build in the text's words, if it is in the release configuration,
-// the only one the text speaks of.
-std::optional<Toolchain> ThisBuild() {
-  if (std::string_view(FEASTDATES_PROGRAM_BUILD_TYPE) != "RelWithDebInfo" ||
-      std::string_view(FEASTDATES_PROGRAM_FLAGS) != "")
-    return std::nullopt;
-  std::string compiler = FEASTDATES_PROGRAM_COMPILER;
-  if (compiler == "Clang") compiler = "clang";
-  if (compiler == "GNU") compiler = "g++";
-  std::string processor = FEASTDATES_PROGRAM_PROCESSOR;
-  std::replace(processor.begin(), processor.end(), '_', '-');
-  return Toolchain{compiler, FEASTDATES_PROGRAM_COMPILER_VERSION, processor, FEASTDATES_C_LIBRARY};
-}
-
-bool IsThisBuild(const Toolchain& named) {
-  const std::optional<Toolchain> build = ThisBuild();
-  return build && build->compiler == named.compiler && build->version == named.version &&
-         build->processor == named.processor && build->c_library == named.c_library;
-}
-
-// An error report with each location's digits standing for any uppercase
-// hexadecimal digit ('#'), for MatchesByForm.
-std::string ByForm(const std::string& report) {
-  return std::regex_replace(report, std::regex("0x[0-9A-F]{8}"), "0x########");
-}
-
-// The line a document says addr2line's answer comes to for its sample
-// report, and the rule it gives for finding it.
-struct DocumentedLine {
-  std::string file;
-  int number;
-  std::string snippet;
-};
-
-::testing::AssertionResult FindDocumentedLine(const Document& doc, DocumentedLine& line) {
-  std::smatch rule, answer;
-  if (auto found = Find(doc, doc.text, R"(first\s+line\s+printed\s+outside\s+`?src/base/)", rule); !found) return found;
-  if (auto found = Find(doc, doc.text,
-                        R"re((?:\.\.\./)?(src/\S+?):([0-9]+)`?,?\s+the\s+line\s+of\s+[`"]([^`"]+)[`"])re", answer);
-      !found)
-    return found;
-  line = {answer[1].str(), std::stoi(answer[2].str()), answer[3].str()};
-  return ::testing::AssertionSuccess();
-}
-
-// Runs an addr2line command line of a document, as written, from the top of
-// the source tree, with `substitutions` made; gives the check's line by the
-// documented rule.
-std::optional<SourceLine> RunAddr2line(std::string command,
-                                       const std::vector<std::pair<std::string, std::string>>& substitutions,
-                                       const std::string& path = "") {
-  for (const auto& [from, to] : substitutions) ReplaceAll(command, from, to);
-  const std::string environment = path.empty() ? "" : "PATH='" + path + "':\"$PATH\"; export PATH; ";
-  const std::string answer = Capture("cd '" + std::string(FEASTDATES_SOURCE_DIR) + "' && " + environment + command);
-  return CheckLine(SourceLines(answer));
-}
-
-using DocumentOf = const Document& (*)();
-
-void PrintTo(DocumentOf doc, std::ostream* os) { *os << doc().name; }
-
-// The figures that both documents give.
-class DocumentTest : public Docs, public ::testing::WithParamInterface<DocumentOf> {
- protected:
-  const Document& Doc() const { return GetParam()(); }
+// A claim of a document: what it says, each pattern found where `in` says
+// (its first match, case-insensitively), and the check that holds the
+// program to it.
+struct Claim {
+  DocumentOf document;
+  std::string name;
+  In in;
+  std::vector<std::string> says;
+  void (*check)(const Document& doc, const Said& said);
 };
 
 // The dialogue at the top of the README as a terminal shows it: a prompt with
 // the year typed after it and the line end the terminal echoes, then the
 // program's lines, each of which the program ends with CR LF.
-TEST_F(Docs, TheReadmesSampleDialogueIsWhatTheProgramWrites) {
-  const std::string block = Readme().VerbatimAfter(0);
+void SampleDialogue(const Document& doc, const Said&) {
+  const std::string block = doc.VerbatimAfter(0);
   static const std::regex kTypedLine(R"((.*= )(\S+))");
   std::string input, expected;
   std::istringstream lines(block);
@@ -249,37 +72,33 @@ TEST_F(Docs, TheReadmesSampleDialogueIsWhatTheProgramWrites) {
       expected += line + "\r\n";
     }
   }
-  ASSERT_NE(input, "") << "no year is typed in the README's first block:\n" << block;
+  ASSERT_NE(input, "") << "no year is typed in the first block of " << doc.name << ":\n" << block;
   const Outcome outcome = RunFeastdates({.input = input});
-  EXPECT_EQ(outcome.output, expected) << "got:\n" << Visible(outcome.output) << "\nthe README:\n" << Visible(expected);
+  EXPECT_TRUE(SameBytes(outcome.output, expected, doc.name));
   EXPECT_EQ(outcome.exit_status, 0);
 }
 
-// The man page's prompt and its sample reports, after the empty line that
-// its text says comes first.
-TEST_F(Docs, TheManPagesPromptAndSampleReportsAreWhatTheProgramWrites) {
-  const Document& man = ManPage();
-  std::smatch prompt, year;
-  ASSERT_TRUE(Find(man, man.text, R"re(prompts\s+"([^"]*)")re", prompt));
-  ASSERT_TRUE(Find(man, man.text, "three reports[^:]*; for ([0-9]+):\n", year));
-  const std::string reports = man.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
+// The prompt and the sample reports, after the empty line that the text says
+// comes first.
+void PromptAndSampleReports(const Document& doc, const Said& said) {
+  const std::smatch &prompt = said[0], &year = said[1];
+  const std::string reports = doc.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const std::string expected = prompt[1].str() + "\r\n" + WithCrLf(reports) + prompt[1].str();
-  const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n0\n"});
-  EXPECT_EQ(outcome.output, expected) << "got:\n"
-                                      << Visible(outcome.output) << "\nthe man page:\n"
-                                      << Visible(expected);
+  EXPECT_TRUE(SameBytes(RunFeastdates({.input = year[1].str() + "\n0\n"}).output, expected, doc.name));
+}
+
+void VersionIsTheProjects(const Document& doc, const Said& said) {
+  EXPECT_EQ(said[0][1].str(), FEASTDATES_VERSION) << doc.name << ": " << said[0].str();
 }
 
 // The package's name holds on every machine: its architecture is a
 // placeholder that the text explains, or the build machine's own.
-TEST_F(Docs, TheVersionIsTheProjects) {
-  std::smatch header, package, explained;
-  ASSERT_TRUE(Find(ManPage(), ManPage().text, R"re((?:^|\n)\.TH FEASTDATES 1 \S+ "feastdates ([^"]+)")re", header));
-  EXPECT_EQ(header[1].str(), FEASTDATES_VERSION) << "the man page's header";
-  ASSERT_TRUE(Find(Readme(), Readme().text, R"(feastdates_([^_\s]+)_([^_\s]+)\.deb)", package));
-  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package the README's cpack makes";
+void PackageIsTheProjects(const Document& doc, const Said& said) {
+  const std::smatch& package = said[0];
+  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package " << doc.name << "'s cpack makes";
   if (package[2].str() == "<arch>") {
-    EXPECT_TRUE(Find(Readme(), Readme().text, R"(`<arch>`[^.]*`dpkg --print-architecture`)", explained));
+    std::smatch explained;
+    EXPECT_TRUE(Find(doc, doc.text, R"(`<arch>`[^.]*`dpkg --print-architecture`)", explained));
   } else {
     EXPECT_EQ(package[2].str() + "\n", Capture("dpkg --print-architecture 2>/dev/null"))
         << "the package's architecture";
@@ -291,41 +110,32 @@ TEST_F(Docs, TheVersionIsTheProjects) {
 // names writes the report byte for byte and gets the line number it gives;
 // every build writes a report of its form, with the error number as the exit
 // status, and gets the line of the same file that holds the same code.
-TEST_P(DocumentTest, TheSampleErrorReportAndItsSourceLineAreTheBuilds) {
-  std::smatch year, command;
-  ASSERT_TRUE(Find(Doc(), Doc().text,
-                   R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build\s+made\s+with\s+(\S+)\s+([0-9.]+)\s+)"
-                   R"(for\s+(\S+)\s+with\s+(\S+)\s+([0-9.]+)\s+writes:\n)",
-                   year));
+void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
+  const std::smatch& year = said[0];
   const Toolchain named{year[2].str(), year[3].str(), year[4].str(), year[5].str() + " " + year[6].str()};
   const bool exact = IsThisBuild(named);
-  const std::string report = Doc().VerbatimAfter(static_cast<std::size_t>(year.position(0)));
+  const std::string report = doc.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n"});
   const std::size_t printed = outcome.output.find("Runtime error");
   ASSERT_NE(printed, std::string::npos) << Visible(outcome.output);
   const std::string written = outcome.output.substr(printed);
   if (exact) {
-    EXPECT_EQ(written, WithCrLf(report)) << "got:\n"
-                                         << Visible(written) << "\n"
-                                         << Doc().name << ":\n"
-                                         << Visible(WithCrLf(report));
+    EXPECT_TRUE(SameBytes(written, WithCrLf(report), doc.name));
   } else {
-    EXPECT_TRUE(MatchesByForm(written, ByForm(WithCrLf(report)))) << "got:\n"
-                                                                  << Visible(written) << "\n"
-                                                                  << Doc().name << ":\n"
-                                                                  << Visible(WithCrLf(report));
+    EXPECT_TRUE(SameForm(written, ByForm(WithCrLf(report)), doc.name));
   }
   std::smatch number;
   ASSERT_TRUE(std::regex_search(report, number, std::regex("^Runtime error ([0-9]+) at 0x([0-9A-F]+)\n")));
   EXPECT_EQ(outcome.exit_status, std::stoi(number[1].str()));
 
   // The Windows build's locations are resolved from its image base, with
-  // CONTRIBUTING.md's command (below).
+  // CONTRIBUTING.md's command (Contributing_TheGuidesAddr2lineCommand...).
 #if !defined(FEASTDATES_IMAGE_PE)
   DocumentedLine documented;
-  ASSERT_TRUE(FindDocumentedLine(Doc(), documented));
+  ASSERT_TRUE(FindDocumentedLine(doc, documented));
+  std::smatch command;
   ASSERT_TRUE(
-      Find(Doc(), Doc().text, R"re(addr2line -i -e ("?\$\(command -v feastdates\)"?|\S+) 0x([0-9A-F]{8}))re", command));
+      Find(doc, doc.text, R"re(addr2line -i -e ("?\$\(command -v feastdates\)"?|\S+) 0x([0-9A-F]{8}))re", command));
   EXPECT_EQ(command[2].str(), number[2].str()) << "addr2line is given the report's first location";
   const std::string program = command[1].str(), location = ErrorLocation(outcome.output);
   std::vector<std::pair<std::string, std::string>> substitutions = {
@@ -347,26 +157,22 @@ TEST_P(DocumentTest, TheSampleErrorReportAndItsSourceLineAreTheBuilds) {
 #endif
 }
 
-// The README's addr2line command names the program its set-up command builds.
-TEST_F(Docs, TheReadmesAddr2lineCommandNamesTheProgramItBuilds) {
-  std::smatch first, command;
-  ASSERT_TRUE(Find(Readme(), Readme().text, R"(cmake --build --preset program [^\n]*&& (\S+)\n)", first));
-  ASSERT_TRUE(Find(Readme(), Readme().text, R"(addr2line -i -e (\S+) 0x)", command));
-  EXPECT_EQ(command[1].str(), first[1].str());
+// The addr2line command names the program the set-up command builds.
+void Addr2lineCommandNamesTheProgramItBuilds(const Document&, const Said& said) {
+  EXPECT_EQ(said[1][1].str(), said[0][1].str());
 }
 
-// CONTRIBUTING.md's addr2line command for this build's folder, run as
-// written for the location of the README's sample failure: it gives the line
-// the README names.  A build in a folder the guide names no command for has
-// nothing to check here.
-TEST_F(Docs, TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine) {
+// The guide's addr2line command for this build's folder, run as written for
+// the location of the README's sample failure: it gives the line the README
+// names.  A build in a folder the guide names no command for has nothing to
+// check here.
+void GuidesAddr2lineCommandGivesTheChecksLine(const Document& doc, const Said&) {
   static const std::regex kCommand(R"((\S*addr2line -i -e (build/\S+) (.*0x<location>.*)))");
   const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
   std::string command;
-  const std::string& text = Contributing().text;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), kCommand); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), kCommand); it != std::sregex_iterator(); ++it)
     if (root + (*it)[2].str() == FEASTDATES_DEBUG_FILE) command = (*it)[1].str();
-  if (command.empty()) GTEST_SKIP() << "CONTRIBUTING.md gives no addr2line command for " << FEASTDATES_DEBUG_FILE;
+  if (command.empty()) GTEST_SKIP() << doc.name << " gives no addr2line command for " << FEASTDATES_DEBUG_FILE;
 
   std::smatch year;
   ASSERT_TRUE(Find(Readme(), Readme().text, R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build)", year));
@@ -382,105 +188,21 @@ TEST_F(Docs, TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine) {
 
 // On the Windows console Ctrl-D is a byte like any other: typed behind a
 // year it makes the word no number.  So it is in a file on every platform.
-TEST_F(Docs, CtrlDBehindAYearAsAByteIsNoNumber) {
-  const std::string prose = Readme().Prose();  // the matches point into it
-  std::smatch claim;
-  ASSERT_TRUE(Find(Readme(), prose, R"(`([0-9]+)`\s+Ctrl-D\s+Enter\s+ends\s+in\s+([0-9]+))", claim));
+void CtrlDAsAByteIsNoNumber(const Document&, const Said& said) {
+  const std::smatch& claim = said[0];
+  const int error = std::stoi(claim[2].str());
   const Outcome outcome = RunFeastdates({.input = claim[1].str() + "\x04\r\n"});
-  EXPECT_TRUE(MatchesByForm(outcome.output, kPrompt + ErrorReport(std::stoi(claim[2].str()))))
-      << Visible(outcome.output);
-  EXPECT_EQ(outcome.exit_status, std::stoi(claim[2].str()));
+  EXPECT_TRUE(SameForm(outcome.output, kPrompt + ErrorReport(error)));
+  EXPECT_EQ(outcome.exit_status, error);
 }
-
-// The program on a terminal of its own (a pseudo-terminal in the line
-// discipline's default, canonical mode, as a shell leaves it), for what
-// Ctrl-D does there.
-class Terminal {
- public:
-  Terminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    const std::string slave = ::ptsname(master_);
-    const std::vector<std::string> command = ProgramCommand();
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::setsid();
-      const int terminal = ::open(slave.c_str(), O_RDWR);  // the session's controlling terminal
-      if (terminal < 0) ::_exit(127);
-      ::dup2(terminal, 0);
-      ::dup2(terminal, 1);
-      ::dup2(terminal, 2);
-      if (terminal > 2) ::close(terminal);
-      ::close(master_);
-      sigset_t none;
-      ::sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-      std::vector<char*> argv;
-      for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      char* no_environment[] = {nullptr};
-      ::execve(argv.front(), argv.data(), no_environment);
-      ::_exit(127);
-    }
-  }
-  ~Terminal() {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-  }
-  bool Started() const { return child_ > 0; }
-
-  void Type(std::string_view keys) { EXPECT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
-
-  // What the terminal shows until `ending` has come, or until `patience`
-  // has gone by without it (echoed keys included).
-  std::string ShownUntil(const std::string& ending, int patience_ms) {
-    while (shown_.find(ending) == std::string::npos) {
-      pollfd ready{master_, POLLIN, 0};
-      if (::poll(&ready, 1, patience_ms) != 1) break;
-      char chunk[512];
-      const ssize_t n = ::read(master_, chunk, sizeof chunk);
-      if (n <= 0) break;
-      shown_.append(chunk, static_cast<std::size_t>(n));
-    }
-    return std::exchange(shown_, "");
-  }
-
-  // The exit status, or -1 if the program has not ended within ten seconds
-  // (it is then killed).
-  int ExitStatus() {
-    int status = 0;
-    for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; ++waited) {
-      if (waited == 100) return -1;
-      ::poll(nullptr, 0, 100);
-    }
-    child_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  int master_ = -1;
-  pid_t child_ = -1;
-  std::string shown_;
-};
 
 // Ctrl-D typed behind a year on a Linux terminal: the answer comes after as
 // many more Ctrl-D as the text says, and not before; Ctrl-D on an empty line
 // ends the input.
-TEST_F(Docs, OnATerminalCtrlDBehindAYearIsAnsweredAfterAsManyMoreAsTheTextSays) {
-#if defined(FEASTDATES_IMAGE_PE)
-  GTEST_SKIP() << "the Windows console is not a terminal of the Linux line discipline";
-#endif
-  const std::string prose = Readme().Prose();  // the matches point into it
-  std::smatch claim, empty;
-  ASSERT_TRUE(Find(Readme(), prose,
-                   R"(Ctrl-D\s+typed\s+behind\s+a\s+year[^.]*?after\s+(one|two|three)\s+more\s+Ctrl-D)", claim));
-  ASSERT_TRUE(Find(Readme(), prose, R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)", empty));
-  const int more = claim[1].str() == "one" ? 1 : claim[1].str() == "two" ? 2 : 3;
-  Terminal terminal;
+void CtrlDOnATerminal(const Document&, const Said& said) {
+  const std::string count = said[0][1].str();
+  const int more = count == "one" ? 1 : count == "two" ? 2 : 3;
+  TerminalSession terminal;
   ASSERT_TRUE(terminal.Started());
   ASSERT_NE(terminal.ShownUntil(kPrompt, 10'000).find(kPrompt), std::string::npos);
   terminal.Type("2024\x04");
@@ -501,8 +223,8 @@ TEST_F(Docs, OnATerminalCtrlDBehindAYearIsAnsweredAfterAsManyMoreAsTheTextSays) 
 // Every date the prose names is tied to a year, in one of two forms, "D of
 // Month for Y" or "Y (falls) on D (of) Month", and belongs to the feast last
 // named before it; each is what the program writes for that year.
-TEST_P(DocumentTest, EveryDateInTheProseIsTheProgramsForItsYear) {
-  const std::string prose = Doc().Prose();
+void EveryDateIsTheProgramsForItsYear(const Document& doc, const Said&) {
+  const std::string& prose = doc.prose;
   struct Form {
     std::regex pattern;
     std::size_t year, day, month;  // their groups
@@ -533,7 +255,7 @@ TEST_P(DocumentTest, EveryDateInTheProseIsTheProgramsForItsYear) {
           }
         }
       }
-      SCOPED_TRACE(Doc().name + ": " + claim.str());
+      SCOPED_TRACE(doc.name + ": " + claim.str());
       ASSERT_NE(feast, "") << "no feast named before the date";
       EXPECT_EQ(Unpadded(DateLine(Answer(claim[form.year].str()), feast)),
                 claim[form.day].str() + " of " + claim[form.month].str());
@@ -544,7 +266,7 @@ TEST_P(DocumentTest, EveryDateInTheProseIsTheProgramsForItsYear) {
     const auto at = static_cast<std::size_t>(it->position(0));
     bool tied = false;
     for (const auto& [start, end] : claimed) tied = tied || (start <= at && at < end);
-    EXPECT_TRUE(tied) << Doc().name << " names a date that this test cannot tie to a year: " << it->str();
+    EXPECT_TRUE(tied) << doc.name << " names a date that this test cannot tie to a year: " << it->str();
   }
 }
 
@@ -569,11 +291,8 @@ const std::vector<int>& PassoverDays() {
 
 // Where Passover's day first falls below 1, and the year from which it
 // never rises above 0 again: both exact.
-TEST_P(DocumentTest, PassoversDaysBelowOneBeginWhereTheTextSays) {
-  const std::string prose = Doc().Prose();
-  std::smatch first, from;
-  ASSERT_TRUE(Find(Doc(), prose, R"(first day below 1 is\s+`?\s?(-?[0-9]+) of March`?\s+for\s+([0-9]+))", first));
-  ASSERT_TRUE(Find(Doc(), prose, R"(from\s+([0-9]+)\s+on,?\s+every\s+day\s+is\s+0\s+or\s+below)", from));
+void PassoversDaysBelowOne(const Document&, const Said& said) {
+  const std::smatch &first = said[0], &from = said[1];
   const std::vector<int>& days = PassoverDays();
   ASSERT_GT(days.size(), 1U);
   std::size_t first_below = 0, last_above = 0;
@@ -590,13 +309,9 @@ TEST_P(DocumentTest, PassoversDaysBelowOneBeginWhereTheTextSays) {
 // stops with: the year before is answered in full; from the year on, up to
 // the largest, the Orthodox and Catholic reports are written, and then the
 // error report instead of the third.
-TEST_P(DocumentTest, TheOverflowBeginsWhereTheTextSays) {
-  const std::string prose = Doc().Prose();
-  std::smatch claim;
-  ASSERT_TRUE(
-      Find(Doc(), prose, R"(from\s+(?:the\s+year\s+)?([0-9]+),?\s+(?:on|upward)[^.]*?error\s+([0-9]+))", claim));
-  const std::int64_t from = std::stoll(claim[1].str());
-  const int error = std::stoi(claim[2].str());
+void OverflowBegins(const Document&, const Said& said) {
+  const std::int64_t from = std::stoll(said[0][1].str());
+  const int error = std::stoi(said[0][2].str());
   const Outcome before = RunFeastdates({.input = std::to_string(from - 1) + "\n0\n"});
   EXPECT_EQ(before.exit_status, 0) << Visible(before.output);
   EXPECT_NE(DateLine(before.output, "Jewish"), "");
@@ -608,16 +323,14 @@ TEST_P(DocumentTest, TheOverflowBeginsWhereTheTextSays) {
     ASSERT_NE(orthodox, "") << Visible(outcome.output);
     ASSERT_NE(catholic, "") << Visible(outcome.output);
     const std::string written = kPrompt + ReportsBeforeTheOverflow(orthodox, catholic);
-    EXPECT_TRUE(MatchesByForm(outcome.output, written + ErrorReport(error))) << Visible(outcome.output);
+    EXPECT_TRUE(SameForm(outcome.output, written + ErrorReport(error)));
   }
 }
 
 // The figures of the input syntax: the decimal range, the spellings the
 // text gives a value, and the byte after which a word is cut.
-TEST_P(DocumentTest, TheInputFiguresAreTheProgramsReading) {
-  const std::string prose = Doc().Prose();
-  std::smatch range, cut;
-  ASSERT_TRUE(Find(Doc(), prose, R"((-[0-9]{10}) to ([0-9]{10}))", range));
+void InputFigures(const Document& doc, const Said& said) {
+  const std::smatch &range = said[0], &cut = said[1];
   const std::int64_t lowest = std::stoll(range[1].str()), highest = std::stoll(range[2].str());
   EXPECT_TRUE(Accepted(std::to_string(lowest)));
   EXPECT_TRUE(Accepted(std::to_string(highest)));
@@ -628,24 +341,115 @@ TEST_P(DocumentTest, TheInputFiguresAreTheProgramsReading) {
   // negative is checked negated: it and the value then name the same year.
   static const std::regex kSpelling(R"(`?([-+]?)([$%][0-9A-Fa-f]+)`?\s+is\s+(-?)([0-9]+))");
   bool spelled = false;
-  for (auto it = std::sregex_iterator(prose.begin(), prose.end(), kSpelling); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(doc.prose.begin(), doc.prose.end(), kSpelling); it != std::sregex_iterator();
+       ++it) {
     spelled = true;
     const std::smatch& claim = *it;
     const bool negative = claim[3].length() > 0;
     const std::string sign = (claim[1].str() == "-") != negative ? "-" : "";
-    EXPECT_EQ(Answer(sign + claim[2].str()), Answer(claim[4].str())) << Doc().name << ": " << claim.str();
+    EXPECT_EQ(Answer(sign + claim[2].str()), Answer(claim[4].str())) << doc.name << ": " << claim.str();
   }
-  EXPECT_TRUE(spelled) << Doc().name << " gives no spelling's value";
+  EXPECT_TRUE(spelled) << doc.name << " gives no spelling's value";
 
-  ASSERT_TRUE(Find(Doc(), prose, R"(after its ([0-9]+)th byte)", cut));
   const auto kept = static_cast<std::size_t>(std::stoul(cut[1].str()));
   EXPECT_EQ(Answer(std::string(kept - 1, '0') + "1999"), Answer("1")) << "the word is cut after its 1";
   EXPECT_EQ(Answer(std::string(kept, '0') + "7"), Answer("0")) << "the word is cut before the 7";
 }
 
-INSTANTIATE_TEST_SUITE_P(Docs, DocumentTest, ::testing::Values(&Readme, &ManPage),
-                         [](const ::testing::TestParamInfo<DocumentOf>& doc) {
-                           return doc.param == &Readme ? std::string("Readme") : std::string("ManPage");
+// What both the README and the man page say.
+constexpr const char* kSampleErrorReport =
+    R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build\s+made\s+with\s+(\S+)\s+([0-9.]+)\s+)"
+    R"(for\s+(\S+)\s+with\s+(\S+)\s+([0-9.]+)\s+writes:\n)";
+constexpr const char* kFirstDayBelowOne = R"(first day below 1 is\s+`?\s?(-?[0-9]+) of March`?\s+for\s+([0-9]+))";
+constexpr const char* kEveryDayFrom = R"(from\s+([0-9]+)\s+on,?\s+every\s+day\s+is\s+0\s+or\s+below)";
+constexpr const char* kOverflowFrom = R"(from\s+(?:the\s+year\s+)?([0-9]+),?\s+(?:on|upward)[^.]*?error\s+([0-9]+))";
+constexpr const char* kRange = R"((-[0-9]{10}) to ([0-9]{10}))";
+constexpr const char* kCut = R"(after its ([0-9]+)th byte)";
+
+const std::vector<Claim>& Claims() {
+  static const std::vector<Claim> claims = {
+      {&Readme, "TheReadmesSampleDialogueIsWhatTheProgramWrites", In::kText, {}, SampleDialogue},
+      {&ManPage,
+       "TheManPagesPromptAndSampleReportsAreWhatTheProgramWrites",
+       In::kText,
+       {R"re(prompts\s+"([^"]*)")re", "three reports[^:]*; for ([0-9]+):\n"},
+       PromptAndSampleReports},
+      {&ManPage,
+       "TheVersionIsTheProjects",
+       In::kText,
+       {R"re((?:^|\n)\.TH FEASTDATES 1 \S+ "feastdates ([^"]+)")re"},
+       VersionIsTheProjects},
+      {&Readme, "TheVersionIsTheProjects", In::kText, {R"(feastdates_([^_\s]+)_([^_\s]+)\.deb)"}, PackageIsTheProjects},
+      {&Readme,
+       "TheSampleErrorReportAndItsSourceLineAreTheBuilds",
+       In::kText,
+       {kSampleErrorReport},
+       SampleErrorReportAndItsSourceLine},
+      {&ManPage,
+       "TheSampleErrorReportAndItsSourceLineAreTheBuilds",
+       In::kText,
+       {kSampleErrorReport},
+       SampleErrorReportAndItsSourceLine},
+      {&Readme,
+       "TheReadmesAddr2lineCommandNamesTheProgramItBuilds",
+       In::kText,
+       {R"(cmake --build --preset program [^\n]*&& (\S+)\n)", R"(addr2line -i -e (\S+) 0x)"},
+       Addr2lineCommandNamesTheProgramItBuilds},
+      {&Contributing,
+       "TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine",
+       In::kText,
+       {},
+       GuidesAddr2lineCommandGivesTheChecksLine},
+      {&Readme,
+       "CtrlDBehindAYearAsAByteIsNoNumber",
+       In::kProse,
+       {R"(`([0-9]+)`\s+Ctrl-D\s+Enter\s+ends\s+in\s+([0-9]+))"},
+       CtrlDAsAByteIsNoNumber},
+      {&Readme,
+       "OnATerminalCtrlDBehindAYearIsAnsweredAfterAsManyMoreAsTheTextSays",
+       In::kProse,
+       {R"(Ctrl-D\s+typed\s+behind\s+a\s+year[^.]*?after\s+(one|two|three)\s+more\s+Ctrl-D)",
+        R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)"},
+       CtrlDOnATerminal},
+      {&Readme, "EveryDateInTheProseIsTheProgramsForItsYear", In::kProse, {}, EveryDateIsTheProgramsForItsYear},
+      {&ManPage, "EveryDateInTheProseIsTheProgramsForItsYear", In::kProse, {}, EveryDateIsTheProgramsForItsYear},
+      {&Readme,
+       "PassoversDaysBelowOneBeginWhereTheTextSays",
+       In::kProse,
+       {kFirstDayBelowOne, kEveryDayFrom},
+       PassoversDaysBelowOne},
+      {&ManPage,
+       "PassoversDaysBelowOneBeginWhereTheTextSays",
+       In::kProse,
+       {kFirstDayBelowOne, kEveryDayFrom},
+       PassoversDaysBelowOne},
+      {&Readme, "TheOverflowBeginsWhereTheTextSays", In::kProse, {kOverflowFrom}, OverflowBegins},
+      {&ManPage, "TheOverflowBeginsWhereTheTextSays", In::kProse, {kOverflowFrom}, OverflowBegins},
+      {&Readme, "TheInputFiguresAreTheProgramsReading", In::kProse, {kRange, kCut}, InputFigures},
+      {&ManPage, "TheInputFiguresAreTheProgramsReading", In::kProse, {kRange, kCut}, InputFigures},
+  };
+  return claims;
+}
+
+void PrintTo(const Claim& claim, std::ostream* os) { *os << claim.document().name << ": " << claim.name; }
+
+class ClaimTest : public ::testing::TestWithParam<Claim> {};
+
+// Finds what the document says, then holds the program to it.
+TEST_P(ClaimTest, Holds) {
+  const Claim& claim = GetParam();
+  const Document& doc = claim.document();
+  const std::string& text = claim.in == In::kProse ? doc.prose : doc.text;
+  Said said(claim.says.size());
+  for (std::size_t n = 0; n < claim.says.size(); ++n) ASSERT_TRUE(Find(doc, text, claim.says[n], said[n]));
+  claim.check(doc, said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, ClaimTest, ::testing::ValuesIn(Claims()),
+                         [](const ::testing::TestParamInfo<Claim>& row) {
+                           const DocumentOf doc = row.param.document;
+                           const std::string prefix = doc == &Readme ? "Readme" : doc == &ManPage ? "ManPage" : "Guide";
+                           return prefix + "_" + row.param.name;
                          });
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 
@@ -13,23 +12,17 @@
 namespace feastdates::testing {
 namespace {
 
+// What valgrind's memcheck says of the heap, for a dialogue of `years` years.
 std::string HeapUsage(int years) {
-  // Named for this process: suites may run side by side on one machine.
-  const std::string input = ::testing::TempDir() + "feastdates_years_" + std::to_string(::getpid());
-  {
-    std::ofstream out(input);
-    for (int i = 0; i < years; ++i) out << 1900 + i % 200 << "\r\n";
-    out << "0\n";
-  }
-  const std::string report =
-      Capture("valgrind --tool=memcheck '" FEASTDATES_PROGRAM "' < " + input + " 2>&1 >/dev/null");
-  std::remove(input.c_str());
+  std::string input;
+  for (int i = 0; i < years; ++i) input += std::to_string(1900 + i % 200) + "\r\n";
+  const std::string report = RunFeastdates({.input = input + "0\n", .under = {kValgrind, "--tool=memcheck"}}).errors;
   std::smatch usage;
   return std::regex_search(report, usage, std::regex("total heap usage: [^\n]*")) ? usage.str() : report;
 }
 
 TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
-  if (Capture("command -v valgrind").empty()) GTEST_SKIP() << "needs valgrind";
+  if (::access(kValgrind, X_OK) != 0) GTEST_SKIP() << "needs valgrind";
   EXPECT_EQ(HeapUsage(1), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
   EXPECT_EQ(HeapUsage(1000), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
 }

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +14,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace feastdates::testing {
 namespace {
@@ -42,14 +47,11 @@ std::vector<std::string> ShellEnvironment() {
   return {"HOME=" + std::string(home != nullptr ? home : "/"), "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin"};
 }
 
-pid_t StartFeastdates(const Run& run, int in, int out, int err) {
+pid_t StartFeastdates(const Run& run, int in, int out, int err, bool own_terminal) {
   // Everything the child needs is made before the fork: after it, the child
   // only moves descriptors, resets signals and starts the program.
   std::vector<std::string> words;
-  if (!run.strace_options.empty()) {
-    words.push_back(kStrace);
-    words.insert(words.end(), run.strace_options.begin(), run.strace_options.end());
-  }
+  words.insert(words.end(), run.under.begin(), run.under.end());
   const std::vector<std::string> command = ProgramCommand();
   words.insert(words.end(), command.begin(), command.end());
   words.insert(words.end(), run.arguments.begin(), run.arguments.end());
@@ -82,6 +84,11 @@ pid_t StartFeastdates(const Run& run, int in, int out, int err) {
       ::close(n);
   }
   ::close_range(3, ~0U, 0);
+  if (own_terminal) {
+    // A session of its own, whose controlling terminal is its input.
+    ::setsid();
+    if (::ioctl(0, TIOCSCTTY, 0) != 0) ::_exit(127);
+  }
   // What a user's shell gives a command: every signal at its default
   // action and none blocked, whatever this test runner inherited.  So a
   // closed pipe kills with SIGPIPE and a file past its size limit with
@@ -162,10 +169,8 @@ std::vector<std::string> ProgramCommand() {
   return command;
 }
 
-bool CanRecordRequests() {
-#if defined(FEASTDATES_SANITIZED)
-  // The sanitizer runtime makes write requests of its own and cannot end
-  // under ptrace: what strace would count is not the program's alone.
+bool CanFailAChosenRequest() {
+#if defined(FEASTDATES_SANITIZED) || defined(FEASTDATES_IMAGE_PE)
   return false;
 #elif defined(FEASTDATES_IMAGE_COM)
   // A DOS program's requests are dosbox's business: none of them is a
@@ -176,13 +181,10 @@ bool CanRecordRequests() {
 #endif
 }
 
-bool CanFailAChosenRead() {
-#if defined(FEASTDATES_IMAGE_PE)
-  // Wine reads from its server and its own files among the program's reads.
-  return false;
-#else
-  return CanRecordRequests();
-#endif
+std::vector<std::string> Strace(const std::vector<std::string>& options) {
+  std::vector<std::string> words = {kStrace};
+  words.insert(words.end(), options.begin(), options.end());
+  return words;
 }
 
 std::vector<std::string> FailStandardInputRead(int n, const std::string& error) {
@@ -191,7 +193,7 @@ std::vector<std::string> FailStandardInputRead(int n, const std::string& error) 
   // lies in a run that only records them.
   static const int reads_before = [] {
     const std::string trace = TempPath("reads");
-    RunFeastdates({.input = "0\n", .strace_options = {"-o", trace, "-e", "trace=read"}});
+    RunFeastdates({.input = "0\n", .under = Strace({"-o", trace, "-e", "trace=read"})});
     std::ifstream in(trace);
     int before = 0;
     for (std::string line; std::getline(in, line) && !line.starts_with("read(0, "); ++before) {
@@ -199,19 +201,133 @@ std::vector<std::string> FailStandardInputRead(int n, const std::string& error) 
     std::remove(trace.c_str());
     return before;
   }();
-  return {"-o",         "/dev/null", "-e",
-          "trace=read", "-e",        "inject=read:error=" + error + ":when=" + std::to_string(reads_before + n)};
+  return Strace({"-o", "/dev/null", "-e", "trace=read", "-e",
+                 "inject=read:error=" + error + ":when=" + std::to_string(reads_before + n)});
 }
 
-bool CanFailAChosenWrite() {
-#if defined(FEASTDATES_IMAGE_PE)
-  // Wine makes a Windows program's requests among its own, so the n-th
-  // write request is not the program's n-th.  qemu-user, by contrast, makes
-  // each of the guest's requests as one of its own, and only those.
-  return false;
-#else
-  return CanRecordRequests();
-#endif
+std::vector<std::string> FailStandardOutputWrite(int n) {
+  return Strace({"-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)});
+}
+
+std::vector<std::string> StandardRequests(const std::string& input, int& exit_status) {
+  // A folder of this run's own: other runs of the suite share the machine.
+  std::string traces = ::testing::TempDir() + "feastdates_trace_XXXXXX";
+  if (::mkdtemp(traces.data()) == nullptr) throw std::runtime_error("mkdtemp " + traces);
+  // One file per thread: under wine the program's requests are made by one
+  // thread of wine's, on descriptors of wine's choosing, among wine's own.
+  exit_status = RunFeastdates({.input = input,
+                               .under = Strace({"-ff", "-s", "256", "-o", traces + "/t", "-e", "trace=read,write"})})
+                    .exit_status;
+  std::vector<std::string> requests;
+  static const std::regex kPrompt(R"(^write\(([0-9]+), "Year \(0 to quit\) = ")");
+  for (const auto& file : std::filesystem::directory_iterator(traces)) {
+    std::ifstream in(file.path());
+    std::vector<std::string> lines;
+    std::string out;  // the descriptor of standard output: the one the prompt goes to
+    for (std::string line; std::getline(in, line);) {
+      std::smatch prompt;
+      if (out.empty() && std::regex_search(line, prompt, kPrompt)) out = prompt[1].str();
+      lines.push_back(line);
+    }
+    if (out.empty()) continue;
+    // Standard input is read 256 bytes at a time; nothing else here is.
+    static const std::regex kRead(R"(^read\([0-9]+, (.*, 256\).*))");
+    for (const std::string& line : lines) {
+      std::smatch read;
+      if (line.starts_with("write(" + out + ",")) requests.push_back("write(1," + line.substr(7 + out.size()));
+      if (std::regex_match(line, read, kRead)) requests.push_back("read(0, " + read[1].str());
+    }
+  }
+  std::filesystem::remove_all(traces);
+  return requests;
+}
+
+namespace {
+
+// Waits for what `fd` gives until `done` says it is enough, at most
+// `patience_ms` for each piece; appends it to `got`.
+template <class Done>
+void ReadInto(int fd, std::string& got, int patience_ms, Done done) {
+  while (!done(got)) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, patience_ms) != 1) break;
+    char chunk[512];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+void Close(int& fd) {
+  if (fd >= 0) ::close(std::exchange(fd, -1));
+}
+
+void TypeInto(int fd, std::string_view keys) {
+  EXPECT_EQ(::write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+}  // namespace
+
+PipeSession::PipeSession() {
+  int to_program[2], from_program[2];
+  if (::pipe2(to_program, O_CLOEXEC) != 0 || ::pipe2(from_program, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  child_ = StartFeastdates({}, to_program[0], from_program[1], STDERR_FILENO);
+  ::close(to_program[0]);
+  ::close(from_program[1]);
+  input_ = to_program[1];
+  output_ = from_program[0];
+}
+
+PipeSession::~PipeSession() {
+  CloseInput();
+  CloseOutput();
+  if (child_ > 0) ExitStatus();
+}
+
+void PipeSession::Type(std::string_view keys) { TypeInto(input_, keys); }
+
+std::string PipeSession::ReadUntil(const std::string& ending) {
+  std::string got;
+  ReadInto(output_, got, 10'000, [&](const std::string& s) { return s.ends_with(ending); });
+  return got;
+}
+
+void PipeSession::CloseInput() { Close(input_); }
+void PipeSession::CloseOutput() { Close(output_); }
+int PipeSession::ExitStatus() { return WaitForExit(std::exchange(child_, -1)); }
+
+TerminalSession::TerminalSession() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+  const int terminal = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return;
+  child_ = StartFeastdates({}, terminal, terminal, terminal, /*own_terminal=*/true);
+  ::close(terminal);
+}
+
+TerminalSession::~TerminalSession() {
+  if (child_ > 0) {
+    ::kill(child_, SIGKILL);
+    WaitForExit(child_);
+  }
+  Close(master_);
+}
+
+void TerminalSession::Type(std::string_view keys) { TypeInto(master_, keys); }
+
+std::string TerminalSession::ShownUntil(const std::string& ending, int patience_ms) {
+  ReadInto(master_, shown_, patience_ms, [&](const std::string& s) { return s.find(ending) != std::string::npos; });
+  return std::exchange(shown_, "");
+}
+
+int TerminalSession::ExitStatus() {
+  int status = 0;
+  for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 100) return -1;
+    ::poll(nullptr, 0, 100);
+  }
+  child_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string Capture(const std::string& command) {

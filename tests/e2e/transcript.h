@@ -2,8 +2,12 @@
 // The texts of a transcript, for writing expected outputs compactly.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <string_view>
 
 namespace feastdates::testing {
 
@@ -43,12 +47,46 @@ inline std::string ErrorLocation(const std::string& output) {
   return std::regex_search(output, match, kFirstLine) ? match[1].str() : "";
 }
 
+// An error report with each location's digits standing for any uppercase
+// hexadecimal digit ('#'), for MatchesByForm.
+inline std::string ByForm(const std::string& report) {
+  return std::regex_replace(report, std::regex("0x[0-9A-F]{8}"), "0x########");
+}
+
+// The date line under a report's heading in the program's output ("" if none).
+inline std::string DateLine(const std::string& output, const std::string& heading) {
+  const std::size_t at = output.find(heading + ":\r\n");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + heading.size() + 3;
+  return output.substr(start, output.find("\r\n", start) - start);
+}
+
+// A date line without the blanks that pad its day to two columns.
+inline std::string Unpadded(const std::string& line) {
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
 // Printable form of bytes, for failure messages.
 inline std::string Visible(const std::string& bytes) {
   std::string shown;
   for (const char c : bytes)
     shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
   return shown;
+}
+
+// Whether `got` is `wanted` byte for byte (SameBytes), or by form (SameForm:
+// each '#' of `wanted` standing for one uppercase hexadecimal digit).  A failure shows both, line
+// by line with their CR visible; `source` names where `wanted` comes from.
+inline ::testing::AssertionResult SameBytes(const std::string& got, const std::string& wanted,
+                                            std::string_view source = "wanted") {
+  if (got == wanted) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got:\n" << Visible(got) << "\n" << source << ":\n" << Visible(wanted);
+}
+
+inline ::testing::AssertionResult SameForm(const std::string& got, const std::string& wanted,
+                                           std::string_view source = "wanted") {
+  if (MatchesByForm(got, wanted)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got:\n" << Visible(got) << "\n" << source << ":\n" << Visible(wanted);
 }
 
 }  // namespace feastdates::testing

@@ -39,9 +39,7 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
 
 TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   const Outcome outcome = RunFeastdates({.input = GetParam().input});
-  EXPECT_TRUE(MatchesByForm(outcome.output, GetParam().output)) << "got:\n"
-                                                                << Visible(outcome.output) << "\nwanted:\n"
-                                                                << Visible(GetParam().output);
+  EXPECT_TRUE(SameForm(outcome.output, GetParam().output));
   EXPECT_EQ(outcome.exit_status, GetParam().exit_status);
   EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
 }
@@ -184,9 +182,8 @@ TEST(Batch, YearsAcrossThe32BitRangeInOneDialogueAsTheX8664BuildWroteThem) {
     for (const auto& [start, y] : starts) {
       if (start <= differs) year = y;
     }
-    ADD_FAILURE() << "the output differs from byte " << differs << " on, in the answer to " << year << ":\n"
-                  << Visible(outcome.output.substr(differs, 80)) << "\nwanted:\n"
-                  << Visible(expected.substr(differs, 80));
+    EXPECT_TRUE(SameBytes(outcome.output.substr(differs, 80), expected.substr(differs, 80)))
+        << "the output differs from byte " << differs << " on, in the answer to " << year;
   }
 }
 
@@ -197,60 +194,9 @@ TEST(Batch, YearsPastTheOverflowStopWith215AfterTheLinesTheX8664BuildWrote) {
     const Outcome outcome = RunFeastdates({.input = Spelled(r.year, n++) + "\n"});
     EXPECT_EQ(outcome.exit_status, 215) << r.year;
     const std::string written = kPrompt + ReportsBeforeTheOverflow(r.orthodox, r.catholic);
-    EXPECT_TRUE(MatchesByForm(outcome.output, written + ErrorReport(215))) << r.year << ":\n"
-                                                                           << Visible(outcome.output);
+    EXPECT_TRUE(SameForm(outcome.output, written + ErrorReport(215))) << r.year;
   }
 }
-
-// Real read faults: a descriptor that cannot be read, and single reads that
-// strace makes fail.  A failed read counts as end of input.  Before any
-// number, 106 stands in for the system's code.  After the digits of a number
-// without their line end, the scan's next read (or the line-end skip's)
-// fails: the year is not answered, and the program stops at once with the
-// read's error number.  A line that ended with LF was answered before the
-// next read was made.
-struct ReadFault {
-  std::string name;
-  std::string input;
-  Stdin stdin_kind;
-  int failing_read;   // which read of standard input strace fails, from 1; 0: none
-  std::string error;  // with what
-  std::string output;
-  int exit_status;
-};
-
-void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
-
-class ReadFaultTest : public ::testing::TestWithParam<ReadFault> {};
-
-TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
-  const ReadFault& fault = GetParam();
-  feastdates::testing::Run run{.input = fault.input, .stdin_kind = fault.stdin_kind};
-  if (fault.failing_read > 0) {
-    if (!CanFailAChosenRead()) GTEST_SKIP() << "needs strace, on an unsanitized build, to make a single read fail";
-    run.strace_options = FailStandardInputRead(fault.failing_read, fault.error);
-  }
-  const Outcome outcome = RunFeastdates(run);
-  EXPECT_TRUE(MatchesByForm(outcome.output, fault.output)) << "got:\n"
-                                                           << Visible(outcome.output) << "\nwanted:\n"
-                                                           << Visible(fault.output);
-  EXPECT_EQ(outcome.exit_status, fault.exit_status);
-  EXPECT_EQ(outcome.errors, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Reads, ReadFaultTest,
-    ::testing::Values(
-        ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
-        ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
-        ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
-        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(5), 5},
-        // EPERM is error number 1: a test of "failed" as "not 0".
-        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(1), 1},
-        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(5), 5},
-        ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
-                  kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
-    NameOf<ReadFault>);
 
 TEST(Arguments, ChangeNothing) {
   const Outcome plain = RunFeastdates({.input = "2000\n-1\n0\n"});
@@ -259,70 +205,6 @@ TEST(Arguments, ChangeNothing) {
                                       .environment = {"LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1", "COLUMNS=10"}});
   EXPECT_EQ(with.output, plain.output);
   EXPECT_EQ(with.exit_status, 0);
-}
-
-// Real write faults.  Everything that earlier statements wrote stays written;
-// the failing statement's report is attempted once and, on the same faulty
-// output, lost.
-struct WriteFault {
-  std::string name;
-  Stdout stdout_kind;
-};
-
-void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
-
-class WriteFaultTest : public ::testing::TestWithParam<WriteFault> {};
-
-TEST_P(WriteFaultTest, StopsWith101AndWritesNothingElsewhere) {
-  const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .stdout_kind = GetParam().stdout_kind});
-  EXPECT_EQ(outcome.exit_status, 101) << "128 + 13 would be death by SIGPIPE";
-  EXPECT_EQ(outcome.errors, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Outputs, WriteFaultTest,
-                         ::testing::Values(WriteFault{"FullDevice", Stdout::kDevFull},
-                                           WriteFault{"ClosedPipe", Stdout::kClosedPipe},
-                                           WriteFault{"ClosedStandardOutput", Stdout::kClosed}),
-                         NameOf<WriteFault>);
-
-// A file that may not grow past a limit is a full disk at a byte of our
-// choosing: the statement that crosses it is written in part (a short write)
-// or not at all, and the program stops there with 101.
-TEST(WriteFaults, FileSizeLimitKeepsEveryByteBeforeTheFailingStatement) {
-  const std::string whole = kPrompt + k2000 + kPrompt;
-  for (const long limit : {0L, 19L, 21L, 30L, 100L, static_cast<long>(whole.size()) - 1}) {
-    const Outcome outcome = RunFeastdates({.input = "2000\n0\n", .file_size_limit = limit});
-    EXPECT_EQ(outcome.exit_status, 101) << "limit " << limit;
-    EXPECT_EQ(outcome.output, whole.substr(0, static_cast<std::size_t>(limit))) << "limit " << limit;
-  }
-  const Outcome roomy = RunFeastdates({.input = "2000\n0\n", .file_size_limit = static_cast<long>(whole.size())});
-  EXPECT_EQ(roomy.exit_status, 0);
-  EXPECT_EQ(roomy.output, whole);
-}
-
-// `ulimit -f 1` in a shell, and a batch of years to a file: the program
-// stops with 101 where the file is full, and the file holds every byte up to
-// the limit.  The report cannot be written then: the file is full.
-TEST(WriteFaults, ABatchPastAFileSizeLimitStopsWith101AndKeepsWhatFits) {
-  std::string years;
-  for (int year = 1900; year <= 2099; ++year) years += std::to_string(year) + "\n";
-  years += "0\n";
-  const Outcome unlimited = RunFeastdates({.input = years});
-  ASSERT_EQ(unlimited.exit_status, 0);
-  constexpr long kOneBlock = 1024;
-  const Outcome limited = RunFeastdates({.input = years, .file_size_limit = kOneBlock});
-  EXPECT_EQ(limited.exit_status, 101) << "128 + 25 would be death by SIGXFSZ";
-  EXPECT_EQ(limited.output, unlimited.output.substr(0, kOneBlock));
-  EXPECT_EQ(limited.errors, "");
-}
-
-// The report's own writes fail alone: the dialogue's bytes stay, the report is
-// cut where the file is full, and the exit status is the original error's.
-TEST(WriteFaults, AReportThatCannotBeWrittenKeepsItsExitStatus) {
-  const std::string before = kPrompt;
-  const Outcome outcome = RunFeastdates({.input = "x\n", .file_size_limit = static_cast<long>(before.size()) + 5});
-  EXPECT_EQ(outcome.exit_status, 106);
-  EXPECT_EQ(outcome.output, before + "Runti");
 }
 
 }  // namespace

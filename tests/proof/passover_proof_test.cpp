@@ -21,6 +21,8 @@
 namespace feastdates {
 namespace {
 
+using enum Month;
+
 constexpr std::int32_t kFirstYear = 1;
 constexpr std::int32_t kLastYear = 178'953'209;     // from the next year on, 12 * A1 + 17 overflows
 constexpr std::int32_t kBoundaryYear = 77'385'130;  // exact KSI is the whole number -245876
@@ -131,7 +133,9 @@ Exact ExactPassover(std::int32_t year) {
                    : FeastDate{static_cast<std::int32_t>(day), kMarch}};
 }
 
-std::string Text(const FeastDate& date) { return std::to_string(date.DATE) + " of " + std::string(date.MONTH); }
+std::string Text(const FeastDate& date) {
+  return std::to_string(date.DATE) + " of month " + std::to_string(static_cast<int>(date.MONTH));
+}
 
 struct Known {
   std::int32_t year;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "feasts/catholic_easter.h"
 #include "feasts/orthodox_easter.h"
@@ -13,9 +15,11 @@
 
 namespace feastdates {
 
-void PrintTo(const FeastDate& d, std::ostream* os) { *os << d.DATE << " of " << d.MONTH; }
+void PrintTo(const FeastDate& d, std::ostream* os) { *os << d.DATE << " of month " << static_cast<int>(d.MONTH); }
 
 namespace {
+
+using enum Month;
 
 // Where a case's date comes from.  A calendar program printed it (ncal -o,
 // ncal -e, hebcal "Pesach I"), or the rule alone gives it: the program
@@ -91,46 +95,60 @@ int Weekday(std::int64_t year, int month, std::int64_t day) {
   const std::int64_t j = year / 100;
   return static_cast<int>((day + 13 * (month + 1) / 5 + k + k / 4 + j / 4 + 5 * j) % 7);
 }
-constexpr int kSaturday = 0, kSunday = 1, kMonday = 2, kWednesday = 4, kFriday = 6;
+constexpr int kSaturday = 0, kSunday = 1, kMonday = 2, kTuesday = 3, kThursday = 5;
 
-int MonthNumber(const FeastDate& d) { return d.MONTH == kMarch ? 3 : d.MONTH == kApril ? 4 : 5; }
-int DayOfSpring(const FeastDate& d) { return d.DATE + (MonthNumber(d) == 3 ? 0 : MonthNumber(d) == 4 ? 31 : 61); }
+int MonthNumber(const FeastDate& d) { return static_cast<int>(d.MONTH); }
+// 1 March is day 1 of spring, 1 April day 32, 1 May day 62.
+int DayOfSpring(const FeastDate& d) { return d.DATE + (d.MONTH == kMarch ? 0 : d.MONTH == kApril ? 31 : 61); }
 
-TEST(CatholicEasterSweep, IsASundayFrom22MarchTo25AprilInEveryYearUpToAMillion) {
-  for (std::int32_t Y = 1; Y <= 1'000'000; ++Y) {
-    const FeastDate easter = CatholicEaster(Y);
-    ASSERT_EQ(Weekday(Y, MonthNumber(easter), easter.DATE), kSunday) << Y;
-    ASSERT_GE(DayOfSpring(easter), 22) << Y;
-    ASSERT_LE(DayOfSpring(easter), 31 + 25) << Y;
-  }
-}
-
-TEST(OrthodoxEasterSweep, IsASundayFrom4AprilTo8MayIn1900To2099) {
-  for (std::int32_t Y = 1900; Y <= 2099; ++Y) {
-    const FeastDate easter = OrthodoxEaster(Y);
-    ASSERT_EQ(Weekday(Y, MonthNumber(easter), easter.DATE), kSunday) << Y;
-    ASSERT_GE(DayOfSpring(easter), 31 + 4) << Y;
-    ASSERT_LE(DayOfSpring(easter), 61 + 8) << Y;
-    // Orthodox Easter never comes before the Western one.
-    ASSERT_GE(DayOfSpring(easter), DayOfSpring(CatholicEaster(Y))) << Y;
-  }
-}
-
-TEST(PassoverSweep, NeverBeginsOnMondayWednesdayOrFridayIn1900To2099) {
-  for (std::int32_t Y = 1900; Y <= 2099; ++Y) {
-    const FeastDate passover = Passover(Y);
-    const int weekday = Weekday(Y, MonthNumber(passover), passover.DATE);
-    ASSERT_NE(weekday, kMonday) << Y;
-    ASSERT_NE(weekday, kWednesday) << Y;
-    ASSERT_NE(weekday, kFriday) << Y;
-    ASSERT_GE(DayOfSpring(passover), 26) << Y;
-    ASSERT_LE(DayOfSpring(passover), 31 + 25) << Y;
-  }
-  constexpr int kThursday = 5;
-  EXPECT_EQ(Weekday(2000, 4, 20), kThursday) << "the weekday formula itself";
+TEST(Weekday, GivesTheWeekdaysOfKnownDates) {
+  EXPECT_EQ(Weekday(2000, 4, 20), kThursday);
   EXPECT_EQ(Weekday(2024, 3, 31), kSunday);
   EXPECT_EQ(Weekday(1900, 1, 1), kMonday);
   EXPECT_EQ(Weekday(2000, 1, 1), kSaturday);
+}
+
+// What a feast's rule promises in every year of a span: the weekdays it may
+// fall on, and its earliest and latest day of spring.
+struct Sweep {
+  const char* feast;
+  FeastDate (*calculator)(std::int32_t year);
+  std::int32_t first_year;
+  std::int32_t last_year;
+  std::vector<int> weekdays;
+  int earliest;
+  int latest;
+};
+
+void PrintTo(const Sweep& s, std::ostream* os) { *os << s.feast << " " << s.first_year << "-" << s.last_year; }
+
+std::string SweepName(const testing::TestParamInfo<Sweep>& info) { return info.param.feast; }
+
+class FeastSweep : public testing::TestWithParam<Sweep> {};
+TEST_P(FeastSweep, FallsOnItsWeekdaysAndWithinItsDaysInEveryYear) {
+  const Sweep& sweep = GetParam();
+  for (std::int32_t Y = sweep.first_year; Y <= sweep.last_year; ++Y) {
+    const FeastDate date = sweep.calculator(Y);
+    const int weekday = Weekday(Y, MonthNumber(date), date.DATE);
+    ASSERT_TRUE(std::ranges::count(sweep.weekdays, weekday) == 1) << Y << ": weekday " << weekday;
+    ASSERT_GE(DayOfSpring(date), sweep.earliest) << Y;
+    ASSERT_LE(DayOfSpring(date), sweep.latest) << Y;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Spans, FeastSweep,
+    testing::Values(
+        // Western Easter: a Sunday from 22 March to 25 April, up to a million.
+        Sweep{"Catholic", CatholicEaster, 1, 1'000'000, {kSunday}, 22, 31 + 25},
+        // Orthodox Easter: a Sunday from 4 April to 8 May, where the lag holds.
+        Sweep{"Orthodox", OrthodoxEaster, 1900, 2099, {kSunday}, 31 + 4, 61 + 8},
+        // Passover: never on a Monday, Wednesday or Friday, from 26 March to 25 April.
+        Sweep{"Passover", Passover, 1900, 2099, {kSaturday, kSunday, kTuesday, kThursday}, 26, 31 + 25}),
+    SweepName);
+
+TEST(OrthodoxEaster, NeverComesBeforeTheWesternIn1900To2099) {
+  for (std::int32_t Y = 1900; Y <= 2099; ++Y)
+    ASSERT_GE(DayOfSpring(OrthodoxEaster(Y)), DayOfSpring(CatholicEaster(Y))) << Y;
 }
 
 // Far from 1900-2099 the rule runs unchanged: the day falls to 0 and below,

@@ -49,8 +49,9 @@ Gregorian GaussEaster(std::int64_t year) {
 
 Gregorian Calculated(std::int32_t year) {
   const FeastDate date = CatholicEaster(year);
-  EXPECT_TRUE(date.MONTH == kMarch || date.MONTH == kApril) << year << ": " << date.MONTH;
-  return {date.DATE, date.MONTH == kMarch ? 3 : 4};
+  EXPECT_TRUE(date.MONTH == Month::kMarch || date.MONTH == Month::kApril)
+      << year << ": month " << static_cast<int>(date.MONTH);
+  return {date.DATE, static_cast<int>(date.MONTH)};
 }
 
 // Years where the reference itself can be seen to be right: each as ncal -e

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/check.h"
+#include "base/io_result.h"
 
 namespace feastdates {
 namespace {

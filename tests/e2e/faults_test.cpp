@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// Real read and write faults, each with the bytes that stay written and the
+// exit status: a descriptor that cannot be read or written, a full device, a
+// closed pipe, a file past its size limit, and single requests that strace
+// makes fail.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "transcript.h"
+
+namespace feastdates::testing {
+namespace {
+
+// A case's name, for the test's.
+template <class Case>
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+const std::string k2000 = Reports("30 of April", "23 of April", "20 of April");
+const std::string k2024 = Reports(" 5 of May", "31 of March", "23 of April");
+
+// A failed read counts as end of input.  Before any number, 106 stands in
+// for the system's code.  After the digits of a number without their line
+// end, the scan's next read (or the line-end skip's) fails: the year is not
+// answered, and the program stops at once with the read's error number.  A
+// line that ended with LF was answered before the next read was made.
+struct ReadFault {
+  std::string name;
+  std::string input;
+  Stdin stdin_kind;
+  int failing_read;   // which read of standard input strace fails, from 1; 0: none
+  std::string error;  // with what
+  std::string output;
+  int exit_status;
+};
+
+void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
+
+class ReadFaultTest : public ::testing::TestWithParam<ReadFault> {};
+
+TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
+  const ReadFault& fault = GetParam();
+  feastdates::testing::Run run{.input = fault.input, .stdin_kind = fault.stdin_kind};
+  if (fault.failing_read > 0) run.under = FailStandardInputRead(fault.failing_read, fault.error);
+  const Outcome outcome = RunFeastdates(run);
+  EXPECT_TRUE(SameForm(outcome.output, fault.output));
+  EXPECT_EQ(outcome.exit_status, fault.exit_status);
+  EXPECT_EQ(outcome.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadFaultTest,
+    ::testing::Values(
+        ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
+        ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
+        ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
+        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(5), 5},
+        // EPERM is error number 1: a test of "failed" as "not 0".
+        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(1), 1},
+        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(5), 5},
+        ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
+                  kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
+    NameOf<ReadFault>);
+
+// A year's date line as the program writes it from an ISO date of the
+// recorded calendar data: "2000-04-30" is "30 of April", the day padded to
+// two columns.
+std::string DateLineOf(const std::string& iso) {
+  static const char* const kMonths[] = {"", "", "", "March", "April", "May"};
+  const int month = std::stoi(iso.substr(5, 2)), day = std::stoi(iso.substr(8, 2));
+  return (day < 10 ? " " : "") + std::to_string(day) + " of " + kMonths[month];
+}
+
+// The years 1900 to 2099 in one dialogue, as calendar programs of others
+// date their feasts (tests/data/golden_1900_2099.csv): the input, and the
+// whole output.
+struct Dialogue {
+  std::string input, output;
+};
+
+Dialogue TwoCenturies() {
+  std::ifstream csv(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/golden_1900_2099.csv");
+  Dialogue dialogue{"", kPrompt};
+  std::string line;
+  std::getline(csv, line);  // the header
+  while (std::getline(csv, line)) {
+    std::istringstream fields(line);
+    std::string year, orthodox, western, passover;
+    std::getline(fields, year, ',');
+    std::getline(fields, orthodox, ',');
+    std::getline(fields, western, ',');
+    std::getline(fields, passover, ',');
+    dialogue.input += year + "\n";
+    dialogue.output += Reports(DateLineOf(orthodox), DateLineOf(western), DateLineOf(passover)) + kPrompt;
+  }
+  dialogue.input += "0\n";
+  return dialogue;
+}
+
+// Real write faults.  Everything that earlier statements wrote stays
+// written; the failing statement is written in part (a short write) or not at
+// all, and its report is attempted once, on the same output: on a full file
+// or a faulty device it is lost, after a single failed request it is
+// written.  The program stops with 101, or with the error it was reporting,
+// never with a death by SIGPIPE (128 + 13) or SIGXFSZ (128 + 25).
+struct WriteFault {
+  std::string name{};
+  std::string input{};
+  Stdout stdout_kind = Stdout::kFile;
+  long file_size_limit = -1;  // bytes; -1: none
+  int failing_write = 0;      // the write request strace fails with ENOSPC, from 1; 0: none
+  // On a pipe whose reader goes away after the first year's answer, while the
+  // program waits for the next year.
+  bool reader_leaves = false;
+  std::string output{};  // what a file holds afterwards, by form
+  int exit_status = 101;
+};
+
+void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+
+std::vector<WriteFault> WriteFaults() {
+  const std::string whole = kPrompt + k2000 + kPrompt;
+  std::vector<WriteFault> faults = {
+      {.name = "FullDevice", .input = "2000\n0\n", .stdout_kind = Stdout::kDevFull},
+      {.name = "ClosedPipe", .input = "2000\n0\n", .stdout_kind = Stdout::kClosedPipe},
+      {.name = "ClosedStandardOutput", .input = "2000\n0\n", .stdout_kind = Stdout::kClosed},
+      // What the reader read stays read, and the program's next write ends
+      // it with 101.
+      {.name = "AReaderThatLeavesMidDialogue", .input = "2000\n", .reader_leaves = true},
+      // The fourth statement of the year, its first date line.
+      {.name = "InjectedFailureOfTheFourthWrite",
+       .input = "2000\n",
+       .failing_write = 4,
+       .output = kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101)},
+      // The report's own writes fail alone: the report is cut where the file
+      // is full, and the exit status is the original error's.
+      {.name = "ReportPastAFileSizeLimit",
+       .input = "x\n",
+       .file_size_limit = static_cast<long>(kPrompt.size()) + 5,
+       .output = kPrompt + "Runti",
+       .exit_status = 106},
+      {.name = "FileSizeLimitThatTheWholeDialogueFits",
+       .input = "2000\n0\n",
+       .file_size_limit = static_cast<long>(whole.size()),
+       .output = whole,
+       .exit_status = 0},
+  };
+  // A file that may not grow past a limit is a full disk at a byte of our
+  // choosing: before any byte, inside the prompt, inside and between
+  // statements, one byte short of the whole.
+  for (const long limit : {0L, 19L, 21L, 30L, 100L, static_cast<long>(whole.size()) - 1}) {
+    faults.push_back({.name = "FileSizeLimitOf" + std::to_string(limit) + "Bytes",
+                      .input = "2000\n0\n",
+                      .file_size_limit = limit,
+                      .output = whole.substr(0, static_cast<std::size_t>(limit))});
+  }
+  // `ulimit -f 1` in a shell, and a batch of years to a file.
+  constexpr long kOneBlock = 1024;
+  const Dialogue batch = TwoCenturies();
+  faults.push_back({.name = "BatchPastAFileSizeLimitOfOneBlock",
+                    .input = batch.input,
+                    .file_size_limit = kOneBlock,
+                    .output = batch.output.substr(0, kOneBlock)});
+  return faults;
+}
+
+class WriteFaultTest : public ::testing::TestWithParam<WriteFault> {};
+
+TEST_P(WriteFaultTest, StopsAndKeepsWhatCameBefore) {
+  const WriteFault& fault = GetParam();
+  if (fault.reader_leaves) {
+    PipeSession session;
+    EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
+    session.Type(fault.input);
+    EXPECT_EQ(session.ReadUntil(kPrompt), k2000 + kPrompt);
+    session.CloseOutput();
+    session.Type("2024\n");
+    EXPECT_EQ(session.ExitStatus(), fault.exit_status);
+    return;
+  }
+  feastdates::testing::Run run{
+      .input = fault.input, .stdout_kind = fault.stdout_kind, .file_size_limit = fault.file_size_limit};
+  if (fault.failing_write > 0) run.under = FailStandardOutputWrite(fault.failing_write);
+  const Outcome outcome = RunFeastdates(run);
+  if (fault.stdout_kind == Stdout::kFile) {
+    EXPECT_TRUE(SameForm(outcome.output, fault.output));
+  }
+  EXPECT_EQ(outcome.exit_status, fault.exit_status);
+  EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteFaults, WriteFaultTest, ::testing::ValuesIn(WriteFaults()), NameOf<WriteFault>);
+
+}  // namespace
+}  // namespace feastdates::testing

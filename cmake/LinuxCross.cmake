@@ -22,7 +22,7 @@ macro(feastdates_qemu_target triple qemu)
     SYSTEM posix
     RUNNER ${qemu} -L /usr/${triple}
     CAN strace-record strace-write strace-read pty size-limit plain-runtime
-        closed-streams gtest hosted-files
+        closed-streams gtest hosted-files any-stream pipe
     CANNOT valgrind "valgrind does not run a program behind qemu-user"
     PROOF_STRIDE 997
     ${ARGN})

@@ -29,6 +29,11 @@
 #   strace-read    strace can fail the program's n-th read request
 #   valgrind       valgrind's memcheck can run the program and see its heap
 #   pty            a Linux pseudo-terminal, with its line discipline, as input
+#   any-stream     the program's standard streams are the very ones the test
+#                  opens for it (a directory, a full device, a pipe whose
+#                  reader has gone), not files a runner puts in their place
+#   pipe           the program meets its input as it is written and writes
+#                  its output as it goes, through pipes to the test
 #   size-limit     a file size limit (RLIMIT_FSIZE) falls on the program alone
 #   plain-runtime  the program loads no library beyond the system's own
 #   closed-streams a standard stream closed when the program starts stays

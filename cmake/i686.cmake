@@ -10,7 +10,7 @@ feastdates_platform(
   IMAGE elf-static
   SYSTEM posix
   CAN strace-record strace-write strace-read pty size-limit plain-runtime
-      closed-streams gtest hosted-files
+      closed-streams gtest hosted-files any-stream pipe
   CANNOT valgrind "valgrind cannot see the heap of a statically linked program"
   PROOF_STRIDE 1
   HARDENING stack-protector cf-protection fortify relro)

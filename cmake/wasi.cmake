@@ -61,7 +61,7 @@ feastdates_platform(
   SYSTEM wasi
   RUNNER ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/../npm/lib/feastdates.js
   POST_LINK ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi_mark_sites.js
-  CAN strace-record strace-write strace-read pty size-limit plain-runtime
+  CAN strace-record strace-write strace-read pty size-limit plain-runtime any-stream pipe
   CANNOT
     valgrind "valgrind cannot see inside a WebAssembly module, whose memory is Node.js's"
     closed-streams "Node.js opens /dev/null in place of a closed standard descriptor before the module runs"

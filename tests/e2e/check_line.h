@@ -83,8 +83,8 @@ inline std::string AddressOf(const std::string& location) {
 
 // addr2line's inlined-by chain for a location of the program.
 inline std::vector<SourceLine> Chain(const std::string& location) {
-  return SourceLines(
-      Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_PROGRAM + "' " + AddressOf(location)));
+  return SourceLines(Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_DEBUG_FILE + "' " +
+                             AddressOf(location)));
 }
 
 }  // namespace feastdates::testing

@@ -157,7 +157,7 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
     // Found on PATH: the installed program, wherever it is.
     path = std::filesystem::path(FEASTDATES_PROGRAM).parent_path().string();
   } else {
-    substitutions.emplace_back(program, std::string("'") + FEASTDATES_PROGRAM + "'");
+    substitutions.emplace_back(program, std::string("'") + FEASTDATES_DEBUG_FILE + "'");
   }
   const std::optional<SourceLine> check = RunAddr2line(command[0].str(), substitutions, path);
   ASSERT_TRUE(check.has_value()) << command[0].str();
@@ -183,8 +183,8 @@ void GuidesAddr2lineCommandGivesTheChecksLine(const Document& doc, const Said&) 
   const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
   std::string command;
   for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), kCommand); it != std::sregex_iterator(); ++it)
-    if (root + (*it)[2].str() == FEASTDATES_PROGRAM) command = (*it)[1].str();
-  if (command.empty()) GTEST_SKIP() << doc.name << " gives no addr2line command for " << FEASTDATES_PROGRAM;
+    if (root + (*it)[2].str() == FEASTDATES_DEBUG_FILE) command = (*it)[1].str();
+  if (command.empty()) GTEST_SKIP() << doc.name << " gives no addr2line command for " << FEASTDATES_DEBUG_FILE;
 
   std::smatch year;
   ASSERT_TRUE(Find(Readme(), Readme().text, R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build)", year));

@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0},
                       // A Ctrl-Z byte is a byte like any other, on every system.
                       Transcript{"CtrlZAfterTheYear", "2000 \x1a\n0\n", kPrompt + k2000 + kPrompt, 0},
+                      // A file's Ctrl-Z and Ctrl-C bytes stay bytes at the start of a
+                      // request's delivery too, where a console's would end the input or
+                      // break: here the second 256-byte read begins with them, in the
+                      // rest of the year's line.
+                      Transcript{"CtrlZAndCtrlCBeginningADelivery",
+                                 "2000" + std::string(252, ' ') + "\x1a\x03\r\n2024\r\n0\r\n",
+                                 kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
                       Transcript{"CrLfAndLoneCr", "2000\r\n-1\r0\r\n", kPrompt + k2000 + kPrompt + kPrompt, 0}),
     NameOf<Transcript>);
 

@@ -277,7 +277,7 @@ TEST_F(Docs, TheVersionIsTheProjects) {
   ASSERT_TRUE(Find(ManPage(), ManPage().text, R"re((?:^|\n)\.TH FEASTDATES 1 \S+ "feastdates ([^"]+)")re", header));
   EXPECT_EQ(header[1].str(), FEASTDATES_VERSION) << "the man page's header";
   ASSERT_TRUE(Find(Readme(), Readme().text, R"(feastdates_([^_\s]+)_([^_\s]+)\.deb)", package));
-  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package the README's cpack makes";
+  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package the README's scripts/package makes";
   if (package[2].str() == "<arch>") {
     EXPECT_TRUE(Find(Readme(), Readme().text, R"(`<arch>`[^.]*`dpkg --print-architecture`)", explained));
   } else {

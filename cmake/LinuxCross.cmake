@@ -15,12 +15,18 @@ endmacro()
 # strace sees them as they are; valgrind cannot look inside it.  An
 # emulated processor is slow: the proof takes every 997th year.  The rest of
 # the arguments are the target's own facts (HARDENING, LINK).
+# The cross library's loader must load the cross library's libc, of its own
+# version.  Where the target's C library is installed too (libc6:arm64, say,
+# which a machine set up to cross-build Debian packages has), the loader
+# would find that one first, through /etc/ld.so.cache, and a fork in the
+# program would never return; a search path of /lib comes before the cache,
+# and qemu's -L turns it into the cross library's folder.
 macro(feastdates_qemu_target triple qemu)
   feastdates_linux_cross(${triple})
   feastdates_platform(
     IMAGE elf
     SYSTEM posix
-    RUNNER ${qemu} -L /usr/${triple}
+    RUNNER ${qemu} -L /usr/${triple} -E LD_LIBRARY_PATH=/lib
     CAN strace-record strace-write strace-read pty size-limit plain-runtime
         closed-streams gtest hosted-files any-stream pipe
     CANNOT valgrind "valgrind does not run a program behind qemu-user"

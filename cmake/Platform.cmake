@@ -15,6 +15,9 @@
 #     CANNOT       <ability> <why>  ...  each ability it lacks, with the reason
 #                                   printed for the tests left out for it
 #     PROOF_STRIDE <N>              the Passover proof checks every N-th year
+#     INTERRUPTED  <status>         the exit status that a Ctrl-C at the prompt
+#                                   gives the program's parent: by default a
+#                                   POSIX shell's 130, 128 + SIGINT
 #     HARDENING    <measures>       see Hardening.cmake
 #     LINK         <flags>          linker flags of the target's own
 #     POST_LINK    <command>        run on the linked program, its path
@@ -48,11 +51,12 @@
 # so the facts are plain variables, set again each time:
 #   FEASTDATES_IMAGE, FEASTDATES_SYSTEM, FEASTDATES_CAN, FEASTDATES_HARDENING,
 #   FEASTDATES_PLATFORM_PROOF_STRIDE, FEASTDATES_FIGURES, FEASTDATES_POST_LINK,
+#   FEASTDATES_INTERRUPTED,
 #   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
 include_guard(GLOBAL)
 
 function(feastdates_platform)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES" "RUNNER;CAN;CANNOT;HARDENING;LINK;POST_LINK")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED" "RUNNER;CAN;CANNOT;HARDENING;LINK;POST_LINK")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -74,6 +78,10 @@ function(feastdates_platform)
   set(FEASTDATES_FIGURES "${arg_FIGURES}" PARENT_SCOPE)
   set(FEASTDATES_CAN ${arg_CAN} PARENT_SCOPE)
   set(FEASTDATES_POST_LINK ${arg_POST_LINK} PARENT_SCOPE)
+  if(NOT DEFINED arg_INTERRUPTED)
+    set(arg_INTERRUPTED 130)
+  endif()
+  set(FEASTDATES_INTERRUPTED ${arg_INTERRUPTED} PARENT_SCOPE)
   # CANNOT comes in pairs: an ability, then why.
   set(cannot ${arg_CANNOT})
   while(cannot)

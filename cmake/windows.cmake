@@ -16,7 +16,9 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 feastdates_cross_root(/usr/x86_64-w64-mingw32)
 # No stack protector: mingw-w64's libssp seeds the canary through ADVAPI32's
 # CryptGenRandom, which would add a DLL to the two the program loads
-# (KERNEL32 and msvcrt).  ASLR and DEP come from the PE header.
+# (KERNEL32 and msvcrt).  ASLR and DEP come from the PE header.  Windows
+# ends a console program at Ctrl-C with STATUS_CONTROL_C_EXIT, 0xC000013A,
+# of which wine gives its Unix parent the low byte, 0x3A.
 feastdates_platform(
   IMAGE pe
   SYSTEM windows
@@ -29,4 +31,5 @@ feastdates_platform(
     size-limit "wine's own files fall under the limit too, and wine dies of SIGXFSZ"
     pty "the Windows console is not a terminal of the Linux line discipline"
   PROOF_STRIDE 997
+  INTERRUPTED 58
   HARDENING cf-protection fortify pe-aslr pe-nx)

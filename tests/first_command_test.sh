@@ -6,8 +6,8 @@
 # warning, leave the tests out by itself, and the program preset must build
 # a program that answers.  (scripts/install-deps, the command's first step,
 # installs nothing where cmake, make and clang are there.)  Then the README's
-# packaging command, `scripts/install-deps package && scripts/package`, makes
-# the two packages on that build.
+# packaging command, `scripts/package`, makes the two packages with
+# dpkg-buildpackage.
 # Usage: first_command_test.sh SOURCE_DIR
 set -euo pipefail
 work=$(mktemp -d)
@@ -22,7 +22,6 @@ cmake --build --preset program -j 4 > build.log 2>&1
 printf '2024\n0\n' | build/release/feastdates > transcript
 printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
   cmp - transcript
-scripts/install-deps package
 scripts/package > package.log 2>&1 || { cat package.log; exit 1; }
-ls build/release/feastdates_*.deb build/release/feastdates-dbgsym_*.ddeb > /dev/null
+ls build/package/feastdates_*.deb build/package/feastdates-dbgsym_*.deb > /dev/null
 echo "first command ok"

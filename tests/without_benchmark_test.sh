@@ -4,7 +4,7 @@
 # source tree with Benchmark hidden from CMake: the release preset must
 # configure the tests, leave the benchmarks out with one line that says why
 # and no warning, and build the program.  Packaging then builds the program
-# and its man page alone: a .deb, and not one test built.
+# and its man page alone: a .deb, and not one test built or run.
 # Usage: without_benchmark_test.sh SOURCE_DIR
 set -euo pipefail
 work=$(mktemp -d)
@@ -21,6 +21,6 @@ printf '2024\n0\n' | build/release/feastdates > transcript
 printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
   cmp - transcript
 scripts/package > package.log 2>&1 || { cat package.log; exit 1; }
-ls build/release/feastdates_*.deb build/release/feastdates-dbgsym_*.ddeb > /dev/null
-if find build/release/tests -name '*_tests' -type f | grep .; then echo "packaging built tests" >&2; exit 1; fi
+ls build/package/feastdates_*.deb build/package/feastdates-dbgsym_*.deb > /dev/null
+if grep -E 'Linking CXX executable .*_tests|ctest' build/package/build.log; then echo "packaging built or ran tests" >&2; exit 1; fi
 echo "without benchmark ok"

@@ -16,6 +16,15 @@ namespace {
 // kRequestBytes, which a DWORD holds.
 DWORD RequestSize(std::size_t size) { return static_cast<DWORD>(size); }
 
+// Ends the program on Ctrl-C and Ctrl-Break as Windows' own handler ends a
+// console program, with STATUS_CONTROL_C_EXIT, and returns FALSE (not
+// handled) for any other event.  wine's own handler ends it with status 0,
+// the status of the year 0; saying it here makes the two the same.
+BOOL WINAPI EndOnInterrupt(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ::ExitProcess(STATUS_CONTROL_C_EXIT);
+  return FALSE;
+}
+
 }  // namespace
 
 void PrepareStandardStreams() {
@@ -24,6 +33,7 @@ void PrepareStandardStreams() {
   // (a drive or medium that has gone), which would wait for a click that a
   // console program cannot expect; without it the request simply fails.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  ::SetConsoleCtrlHandler(EndOnInterrupt, TRUE);
 }
 
 Delivery ReadStandardInput(std::span<char> into) {

@@ -95,7 +95,7 @@ void VersionIsTheProjects(const Document& doc, const Said& said) {
 // placeholder that the text explains, or the build machine's own.
 void PackageIsTheProjects(const Document& doc, const Said& said) {
   const std::smatch& package = said[0];
-  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package " << doc.name << "'s cpack makes";
+  EXPECT_EQ(package[1].str(), FEASTDATES_VERSION) << "the package that " << doc.name << "'s scripts/package makes";
   if (package[2].str() == "<arch>") {
     std::smatch explained;
     EXPECT_TRUE(Find(doc, doc.text, R"(`<arch>`[^.]*`dpkg --print-architecture`)", explained));
@@ -150,9 +150,10 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
   std::string path;
   const bool a_command = std::filesystem::path(FEASTDATES_PROGRAM).filename() == "feastdates";
   if (program.find("$(command -v feastdates)") != std::string::npos && !a_command) {
-    // A WebAssembly module is no command on PATH (its command is a script
-    // that runs it): the one that would be installed is named as it is.
-    substitutions.emplace_back(program, std::string("'") + FEASTDATES_PROGRAM + "'");
+    // A WebAssembly module or a DOS .COM is no command on PATH (the
+    // module's command is a script that runs it): the file that holds the
+    // program's debug information is named as it is.
+    substitutions.emplace_back(program, std::string("'") + FEASTDATES_DEBUG_FILE + "'");
   } else if (program.find("$(command -v feastdates)") != std::string::npos) {
     // Found on PATH: the installed program, wherever it is.
     path = std::filesystem::path(FEASTDATES_PROGRAM).parent_path().string();

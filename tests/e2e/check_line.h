@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "this_build.h"
 
 namespace feastdates::testing {
 
@@ -66,7 +67,7 @@ inline std::optional<SourceLine> CheckLine(const std::vector<SourceLine>& chain)
 // its DWARF uses as addresses too; a PE image's addresses start at the image
 // base its header names.
 inline std::string AddressOf(const std::string& location) {
-#if defined(FEASTDATES_IMAGE_PE)
+  if (kImage != Image::kPe) return "0x" + location;
   static const std::uint64_t image_base = [] {
     const std::string header = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
     std::smatch base;
@@ -76,9 +77,6 @@ inline std::string AddressOf(const std::string& location) {
   std::ostringstream address;
   address << std::hex << "0x" << image_base + std::stoull(location, nullptr, 16);
   return address.str();
-#else
-  return "0x" + location;
-#endif
 }
 
 // addr2line's inlined-by chain for a location of the program.

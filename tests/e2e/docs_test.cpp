@@ -137,7 +137,7 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
 
   // The Windows build's locations are resolved from its image base, with
   // CONTRIBUTING.md's command (Contributing_TheGuidesAddr2lineCommand...).
-#if !defined(FEASTDATES_IMAGE_PE)
+  if (kImage == Image::kPe) return;
   DocumentedLine documented;
   ASSERT_TRUE(FindDocumentedLine(doc, documented));
   std::smatch command;
@@ -167,7 +167,6 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
   if (exact) {
     EXPECT_EQ(check->number, documented.number) << check->file;
   }
-#endif
 }
 
 // The addr2line command names the program the set-up command builds.

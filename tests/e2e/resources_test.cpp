@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_program.h"
+#include "this_build.h"
 
 namespace feastdates::testing {
 namespace {
@@ -29,16 +30,16 @@ TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
 // The libraries the program loads, as its image names them; for a
 // WebAssembly module, the modules it imports from.
 std::string Libraries() {
-#if defined(FEASTDATES_IMAGE_WASM)
-  const std::string imports =
-      Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j Import '" + FEASTDATES_PROGRAM + "'");
-  std::string modules;
-  static const std::regex kImport(R"(<- ([^.\s]+)\.)");
-  for (auto it = std::sregex_iterator(imports.begin(), imports.end(), kImport); it != std::sregex_iterator(); ++it) {
-    if (modules.find((*it)[1].str() + " ") == std::string::npos) modules += (*it)[1].str() + " ";
+  if (kImage == Image::kWasm) {
+    const std::string imports =
+        Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j Import '" + FEASTDATES_PROGRAM + "'");
+    std::string modules;
+    static const std::regex kImport(R"(<- ([^.\s]+)\.)");
+    for (auto it = std::sregex_iterator(imports.begin(), imports.end(), kImport); it != std::sregex_iterator(); ++it) {
+      if (modules.find((*it)[1].str() + " ") == std::string::npos) modules += (*it)[1].str() + " ";
+    }
+    return modules;
   }
-  return modules;
-#endif
 
   const std::string headers = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
   std::string libraries;
@@ -55,28 +56,35 @@ std::string Libraries() {
 }
 
 TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
-#if defined(FEASTDATES_IMAGE_PE)
-  // The system's own DLLs only: nothing of the toolchain's (libstdc++,
-  // libgcc, winpthread) that a user would have to install beside it.
-  EXPECT_EQ(Libraries(), "KERNEL32.dll msvcrt.dll ");
-#elif defined(FEASTDATES_IMAGE_ELF_STATIC)
-  EXPECT_EQ(Libraries(), "") << "linked statically";
-#elif defined(FEASTDATES_IMAGE_WASM)
-  // The system interface alone, so that any WASI runtime runs the module.
-  EXPECT_EQ(Libraries(), "wasi_snapshot_preview1 ");
-#else
-  EXPECT_EQ(Libraries(), "libc.so.6 ");
-#endif
+  switch (kImage) {
+    case Image::kPe:
+      // The system's own DLLs only: nothing of the toolchain's (libstdc++,
+      // libgcc, winpthread) that a user would have to install beside it.
+      EXPECT_EQ(Libraries(), "KERNEL32.dll msvcrt.dll ");
+      break;
+    case Image::kElfStatic:
+      EXPECT_EQ(Libraries(), "") << "linked statically";
+      break;
+    case Image::kWasm:
+      // The system interface alone, so that any WASI runtime runs the module.
+      EXPECT_EQ(Libraries(), "wasi_snapshot_preview1 ");
+      break;
+    case Image::kElf:
+      EXPECT_EQ(Libraries(), "libc.so.6 ");
+      break;
+    case Image::kCom:
+      FAIL() << "a .COM names no library: the build leaves this test out";
+  }
   // Each translation unit that needs code run before main gets a function
   // _GLOBAL__sub_I_<file> (a stream object, any other static constructor).
-#if defined(FEASTDATES_IMAGE_WASM)
   // A linked module has no symbol table; its name section names every function.
   const std::string symbols =
-      Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j name '" + FEASTDATES_PROGRAM + "'");
-  EXPECT_NE(symbols.find("RunDialogue"), std::string::npos) << symbols;
-#else
-  const std::string symbols = Capture(std::string("'") + FEASTDATES_NM + "' '" + FEASTDATES_PROGRAM + "'");
-#endif
+      kImage == Image::kWasm
+          ? Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j name '" + FEASTDATES_PROGRAM + "'")
+          : Capture(std::string("'") + FEASTDATES_NM + "' '" + FEASTDATES_PROGRAM + "'");
+  if (kImage == Image::kWasm) {
+    EXPECT_NE(symbols.find("RunDialogue"), std::string::npos) << symbols;
+  }
   ASSERT_NE(symbols, "");
   EXPECT_EQ(symbols.find("_GLOBAL__sub_I"), std::string::npos);
 }

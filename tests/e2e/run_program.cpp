@@ -22,6 +22,8 @@
 #include <string_view>
 #include <utility>
 
+#include "this_build.h"
+
 namespace feastdates::testing {
 namespace {
 
@@ -171,11 +173,7 @@ std::vector<std::string> ProgramCommand() {
 
 bool CanFailAChosenRequest() {
   // As the platform's profile states it (strace installed, too).
-#if defined(FEASTDATES_CAN_STRACE_WRITE) && defined(FEASTDATES_CAN_STRACE_READ)
-  return true;
-#else
-  return false;
-#endif
+  return Can("strace-write") && Can("strace-read");
 }
 
 std::vector<std::string> Strace(const std::vector<std::string>& options) {
@@ -216,11 +214,7 @@ int SystemErrorNumber(std::string_view name) {
   };
   static constexpr Code kCodes[] = {{"EPERM", 1, 63}, {"EIO", 5, 29}, {"EBADF", 9, 8}, {"EISDIR", 21, 31}};
   for (const Code& code : kCodes) {
-#if defined(FEASTDATES_IMAGE_WASM)
-    if (code.name == name) return code.wasi_number;
-#else
-    if (code.name == name) return code.linux_number;
-#endif
+    if (code.name == name) return kImage == Image::kWasm ? code.wasi_number : code.linux_number;
   }
   throw std::runtime_error("no number for " + std::string(name));
 }

@@ -5,11 +5,10 @@
 // makes fail.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "golden_dates.h"
 #include "run_program.h"
 #include "transcript.h"
 
@@ -89,19 +88,12 @@ struct Dialogue {
 };
 
 Dialogue TwoCenturies() {
-  std::ifstream csv(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/golden_1900_2099.csv");
   Dialogue dialogue{"", kPrompt};
-  std::string line;
-  std::getline(csv, line);  // the header
-  while (std::getline(csv, line)) {
-    std::istringstream fields(line);
-    std::string year, orthodox, western, passover;
-    std::getline(fields, year, ',');
-    std::getline(fields, orthodox, ',');
-    std::getline(fields, western, ',');
-    std::getline(fields, passover, ',');
-    dialogue.input += year + "\n";
-    dialogue.output += Reports(DateLineOf(orthodox), DateLineOf(western), DateLineOf(passover)) + kPrompt;
+  for (const golden::Year& row :
+       golden::ReadDates(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/golden_1900_2099.csv")) {
+    dialogue.input += row.year + "\n";
+    dialogue.output +=
+        Reports(DateLineOf(row.orthodox_easter), DateLineOf(row.western_easter), DateLineOf(row.passover)) + kPrompt;
   }
   dialogue.input += "0\n";
   return dialogue;

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "feasts/catholic_easter.h"
 #include "feasts/orthodox_easter.h"
 #include "feasts/passover.h"
+#include "golden_dates.h"
 
 namespace feastdates {
 
@@ -170,27 +169,16 @@ std::string Iso(std::int32_t year, const FeastDate& d) {
 // Dates printed by ncal (-o, -e) and hebcal ("Pesach I") for 1900-2099;
 // tests/data/make_golden.sh made the file.
 TEST(GoldenCalendars, AllThreeFeastsMatchNcalAndHebcalIn1900To2099) {
-  std::ifstream golden(FEASTDATES_GOLDEN);
-  ASSERT_TRUE(golden) << FEASTDATES_GOLDEN;
-  std::string line;
-  std::getline(golden, line);
-  ASSERT_EQ(line, "year,orthodox_easter,western_easter,passover");
-  int years = 0;
-  while (std::getline(golden, line)) {
-    std::istringstream row(line);
-    std::string year, orthodox, western, passover;
-    std::getline(row, year, ',');
-    std::getline(row, orthodox, ',');
-    std::getline(row, western, ',');
-    std::getline(row, passover, ',');
-    const std::int32_t Y = std::stoi(year);
-    EXPECT_EQ(Y, 1900 + years);
-    ++years;
-    EXPECT_EQ(Iso(Y, OrthodoxEaster(Y)), orthodox);
-    EXPECT_EQ(Iso(Y, CatholicEaster(Y)), western);
-    EXPECT_EQ(Iso(Y, Passover(Y)), passover);
+  const std::vector<golden::Year> years = golden::ReadDates(FEASTDATES_GOLDEN);
+  ASSERT_EQ(years.size(), 200u) << FEASTDATES_GOLDEN;
+  std::int32_t expected_year = 1900;
+  for (const golden::Year& row : years) {
+    const std::int32_t Y = std::stoi(row.year);
+    EXPECT_EQ(Y, expected_year++);
+    EXPECT_EQ(Iso(Y, OrthodoxEaster(Y)), row.orthodox_easter);
+    EXPECT_EQ(Iso(Y, CatholicEaster(Y)), row.western_easter);
+    EXPECT_EQ(Iso(Y, Passover(Y)), row.passover);
   }
-  EXPECT_EQ(years, 200);
 }
 
 }  // namespace

@@ -35,17 +35,22 @@ constexpr std::optional<Image> ImageNamed(std::string_view name) {
 static_assert(ImageNamed(FEASTDATES_IMAGE).has_value(), "an image kind that the tests do not know");
 inline constexpr Image kImage = *ImageNamed(FEASTDATES_IMAGE);
 
-// Whether the profile says that the platform can do `ability` (and the tool
-// it needs is installed): one of the words of FEASTDATES_CAN.
-constexpr bool Can(std::string_view ability) {
-  std::string_view words = FEASTDATES_CAN;
+// Whether `word` is one of the space-separated words of `words`.
+constexpr bool HasWord(std::string_view words, std::string_view word) {
   while (!words.empty()) {
     const std::size_t end = words.find(' ');
-    if (words.substr(0, end) == ability) return true;
+    if (words.substr(0, end) == word) return true;
     if (end == std::string_view::npos) break;
     words.remove_prefix(end + 1);
   }
   return false;
 }
+// A word is whole: no prefix of it counts, wherever it stands.
+static_assert(HasWord("pty", "pty") && HasWord("pipe pty", "pty") && HasWord("pty pipe", "pty"));
+static_assert(!HasWord("", "pty") && !HasWord("pty-x", "pty") && !HasWord("a pt", "pty") && !HasWord("a ptyx", "pty"));
+
+// Whether the profile says that the platform can do `ability` (and the tool
+// it needs is installed).
+constexpr bool Can(std::string_view ability) { return HasWord(FEASTDATES_CAN, ability); }
 
 }  // namespace feastdates::testing

@@ -22,6 +22,9 @@
 #     LINK         <flags>          linker flags of the target's own
 #     POST_LINK    <command>        run on the linked program, its path
 #                                   appended, before anything uses it
+#     BEFORE_TESTS <script>         a CMake script that ctest runs as it
+#                                   starts, before any test, with the
+#                                   runner in FEASTDATES_RUNNER
 #     FIGURES      <toolchain>      "clang 14.0.6 for x86-64 with glibc 2.36":
 #                                   the toolchain whose error locations and
 #                                   line numbers the documents quote exactly)
@@ -51,12 +54,12 @@
 # so the facts are plain variables, set again each time:
 #   FEASTDATES_IMAGE, FEASTDATES_SYSTEM, FEASTDATES_CAN, FEASTDATES_HARDENING,
 #   FEASTDATES_PLATFORM_PROOF_STRIDE, FEASTDATES_FIGURES, FEASTDATES_POST_LINK,
-#   FEASTDATES_INTERRUPTED,
+#   FEASTDATES_INTERRUPTED, FEASTDATES_BEFORE_TESTS,
 #   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
 include_guard(GLOBAL)
 
 function(feastdates_platform)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED" "RUNNER;CAN;CANNOT;HARDENING;LINK;POST_LINK")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS" "RUNNER;CAN;CANNOT;HARDENING;LINK;POST_LINK")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -78,6 +81,7 @@ function(feastdates_platform)
   set(FEASTDATES_FIGURES "${arg_FIGURES}" PARENT_SCOPE)
   set(FEASTDATES_CAN ${arg_CAN} PARENT_SCOPE)
   set(FEASTDATES_POST_LINK ${arg_POST_LINK} PARENT_SCOPE)
+  set(FEASTDATES_BEFORE_TESTS "${arg_BEFORE_TESTS}" PARENT_SCOPE)
   if(NOT DEFINED arg_INTERRUPTED)
     set(arg_INTERRUPTED 130)
   endif()

@@ -32,4 +32,5 @@ feastdates_platform(
     pty "the Windows console is not a terminal of the Linux line discipline"
   PROOF_STRIDE 997
   INTERRUPTED 58
+  BEFORE_TESTS ${CMAKE_CURRENT_LIST_DIR}/WineServer.cmake
   HARDENING cf-protection fortify pe-aslr pe-nx)

@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# Run by ctest as it starts, for a build whose programs run under wine (see
+# the BEFORE_TESTS fact in Platform.cmake); FEASTDATES_RUNNER is the runner,
+# `env WINEPREFIX=<prefix> ... <dir>/wine64`.
+#
+# Every wine process talks to one wineserver per prefix, which the first
+# process starts and which ends as soon as the last one has gone.  Tests
+# that start wine one after another then meet a server that is ending: a
+# process that connects to it in that moment dies with "wine client error:0:
+# recvmsg: Connection reset by peer".  So the prefix gets a server of its
+# own for the run, persistent (-p60): it outlasts the gaps between tests and
+# ends a minute after the last of them.
+set(wine_environment ${FEASTDATES_RUNNER})
+list(FILTER wine_environment INCLUDE REGEX "=")
+set(wine64 ${FEASTDATES_RUNNER})
+list(FILTER wine64 INCLUDE REGEX "/wine64$")
+get_filename_component(wine_dir "${wine64}" DIRECTORY)
+set(wineserver ${CMAKE_COMMAND} -E env ${wine_environment} ${wine_dir}/wineserver64)
+
+# A new prefix is made first, by wineboot, so that no test pays for it.
+foreach(word IN LISTS wine_environment)
+  if(word MATCHES "^WINEPREFIX=(.*)$")
+    set(prefix "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT EXISTS "${prefix}/system.reg")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine64} wineboot -i
+    OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+endif()
+
+# The server goes into the background; with its output in files, not pipes,
+# ctest does not wait for it.  If a server of the prefix is running already
+# (its last process has just gone), it is waited for and replaced.
+foreach(attempt 1 2)
+  execute_process(COMMAND ${wineserver} -p60 RESULT_VARIABLE started OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+  if(started EQUAL 0)
+    break()
+  endif()
+  execute_process(COMMAND ${wineserver} -w OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+endforeach()

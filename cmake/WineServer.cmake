@@ -17,7 +17,9 @@ list(FILTER wine64 INCLUDE REGEX "/wine64$")
 get_filename_component(wine_dir "${wine64}" DIRECTORY)
 set(wineserver ${CMAKE_COMMAND} -E env ${wine_environment} ${wine_dir}/wineserver64)
 
-# A new prefix is made first, by wineboot, so that no test pays for it.
+# A new prefix is made first, by wineboot, so that no test pays for it; the
+# server it started ends once wineboot's own processes have ended, and is
+# waited for (as a bound, a minute).
 foreach(word IN LISTS wine_environment)
   if(word MATCHES "^WINEPREFIX=(.*)$")
     set(prefix "${CMAKE_MATCH_1}")
@@ -26,15 +28,18 @@ endforeach()
 if(NOT EXISTS "${prefix}/system.reg")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine64} wineboot -i
     OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+  execute_process(COMMAND ${wineserver} -w TIMEOUT 60 OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
 endif()
 
 # The server goes into the background; with its output in files, not pipes,
-# ctest does not wait for it.  If a server of the prefix is running already
-# (its last process has just gone), it is waited for and replaced.
-foreach(attempt 1 2)
+# ctest does not wait for it.  A server that is running already is either
+# ending (the last wine process has just gone) or one that stays (an earlier run's, or a
+# user's wine session in the prefix): the start is tried again for a moment,
+# while the first kind ends, and then the running one is taken as it is.
+foreach(attempt RANGE 10)
   execute_process(COMMAND ${wineserver} -p60 RESULT_VARIABLE started OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
   if(started EQUAL 0)
     break()
   endif()
-  execute_process(COMMAND ${wineserver} -w OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
 endforeach()

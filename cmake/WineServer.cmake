@@ -43,3 +43,11 @@ foreach(attempt RANGE 10)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
 endforeach()
+
+# wine's own processes (services.exe and the others that the first program
+# of a prefix starts) live as long as the server, and hold open whatever
+# that program's standard streams were: started by a test, they would keep
+# its pipes open, and it would wait for them, for the whole run.  So they
+# are started here, by wineboot, on no test's streams.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine64} wineboot
+  TIMEOUT 60 OUTPUT_FILE /dev/null ERROR_FILE /dev/null)

@@ -1,51 +1,56 @@
 # SPDX-License-Identifier: MIT
 # The web page: build/<preset>/web/ holds index.html, its script and style,
-# xterm.js from the locked npm install (npm ci in the source folder), and
-# the very module the build makes, so that any plain static file server
-# serves the page as it is.  The wasi build includes this file, after the
-# decision whether to build the tests (build_tests); it adds no folder of
-# its own to the build tree, so that build/<preset>/web/ holds nothing but
-# the page.
+# the replaying WASI of wasi-replay.js, and the module without its debug
+# information (stripped as the npm package's module is, the same code), so
+# that any plain static file server serves the page as it is.  The wasi
+# build includes this file, after the decision whether to build the tests
+# (build_tests); it adds no folder of its own to the build tree, so that
+# build/<preset>/web/ holds nothing but the page.
 set(web_dir ${PROJECT_BINARY_DIR}/web)
-set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
-if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
-  message(FATAL_ERROR "The web page needs xterm.js: run `npm ci` in ${PROJECT_SOURCE_DIR} (scripts/install-deps tests does)")
-endif()
 
 set(web_sources
   ${CMAKE_CURRENT_LIST_DIR}/index.html
   ${CMAKE_CURRENT_LIST_DIR}/page.css
   ${CMAKE_CURRENT_LIST_DIR}/page.js
-  ${CMAKE_CURRENT_LIST_DIR}/wasi-replay.js
-  ${xterm_dir}/lib/xterm.js
-  ${xterm_dir}/css/xterm.css)
+  ${CMAKE_CURRENT_LIST_DIR}/wasi-replay.js)
 set(web_outputs)
 foreach(source IN LISTS web_sources)
   get_filename_component(name ${source} NAME)
   list(APPEND web_outputs ${web_dir}/${name})
 endforeach()
-list(APPEND web_outputs ${web_dir}/feastdates.wasm ${web_dir}/LICENSE.xterm)
 
 add_custom_command(OUTPUT ${web_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_sources} ${web_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${xterm_dir}/LICENSE ${web_dir}/LICENSE.xterm
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:feastdates> ${web_dir}/feastdates.wasm
-  DEPENDS ${web_sources} ${xterm_dir}/LICENSE feastdates
+  DEPENDS ${web_sources}
   COMMENT "Making the web page in ${web_dir}")
+# The debug information is some 95% of the module's bytes; error
+# locations are code offsets, which the build's own module resolves.
+add_custom_command(OUTPUT ${web_dir}/feastdates.wasm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_dir}
+  COMMAND ${CMAKE_STRIP} -o ${web_dir}/feastdates.wasm $<TARGET_FILE:feastdates>
+  DEPENDS feastdates
+  COMMENT "Stripping the module for the web page")
+list(APPEND web_outputs ${web_dir}/feastdates.wasm)
 add_custom_target(web_page ALL DEPENDS ${web_outputs})
+
+# The service worker, the manifest and the icon, and the tests in the other
+# engines, where they are in the tree.
+include(${CMAKE_CURRENT_LIST_DIR}/ServiceWorker.cmake OPTIONAL)
 
 # The page in headless Chromium, where Debian's chromium and the locked
 # playwright-core are installed.
 # Node.js is the one the wasi toolchain file runs the module with.
 find_program(FEASTDATES_CHROMIUM NAMES chromium)
 if(build_tests AND FEASTDATES_CHROMIUM AND FEASTDATES_NODE
-   AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core/package.json)
+   AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core/package.json
+   AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/axe-core/axe.min.js)
   add_test(NAME web_page
-    COMMAND ${FEASTDATES_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-page.png)
+    COMMAND ${FEASTDATES_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.mjs ${web_dir} ${PROJECT_BINARY_DIR})
   set_tests_properties(web_page PROPERTIES
     ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM}
-    TIMEOUT 300)
+    TIMEOUT 600)
 else()
   message(STATUS "left out of this build: web_page: it needs node, Debian's chromium and `npm ci`")
 endif()
+include(${PROJECT_SOURCE_DIR}/tests/web/WebTests.cmake OPTIONAL)

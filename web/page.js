@@ -1,202 +1,225 @@
 // SPDX-License-Identifier: MIT
-// The page: the program in a terminal, with the line editing a console
-// does in cooked mode (echo, Backspace, Ctrl-U, Enter, Ctrl-D), on top of
-// the replaying system interface of wasi-replay.js.
+// The page: the program's console as a transcript of what it wrote, with a
+// text field at its prompt, on top of the replaying system interface of
+// wasi-replay.js.  The field is the console in cooked mode: it edits the
+// line, Enter hands it over, and what was handed over is echoed after the
+// prompt in the transcript.
 (function () {
   'use strict';
 
+  const $ = (id) => document.getElementById(id);
+  const root = document.documentElement;
+  const transcript = $('transcript');
+  const line = $('line');
+  const prompt = $('prompt');
+  const year = $('year');
+  const end = $('end');
+  const again = $('again');
+  const status = $('status');
+  const controls = $('controls');
   const encoder = new TextEncoder();
-  const status = document.getElementById('status');
-  const again = document.getElementById('again');
-
-  const term = new Terminal({
-    cols: 80,
-    rows: 30,
-    // Screen readers read the terminal's rows through the accessibility
-    // tree, and hear new output through its live region.
-    screenReaderMode: true,
-    cursorBlink: true,
-    scrollback: 10000,
-    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
-    fontSize: 16,
-    theme: { background: '#1e1e1e', foreground: '#e6e6e6' },
-  });
-  term.open(document.getElementById('terminal'));
-
-  // What the console shows of a typed character: a TAB moves on by one
-  // column, so that Backspace takes back exactly what was shown.
-  const shownAs = (ch) => (ch === '\t' ? ' ' : ch);
-  const echoOf = (text) => Array.from(text, shownAs).join('');
+  const kAfterEnd = 'Type a year to start again: ';
 
   let module = null;
-  let deliveries = []; // every line handed to the program in this run
-  let shown = 0; // bytes of the run's screen stream already on the screen
-  let line = []; // the line being typed, one character per element
-  let ended = false;
-  let lastStdout = new Uint8Array(0);
-  let lastByte = 0x0a;
+  let run = null; // the current run, as made by begin()
+  let runs = 0;
 
-  function write(bytes) {
-    if (bytes.length === 0) return;
-    term.write(bytes);
-    lastByte = bytes[bytes.length - 1];
-  }
-
-  // Runs the program on the lines delivered so far and shows what it has
-  // written since the last run.
-  function step() {
-    let result;
-    try {
-      result = FeastdatesReplay.run(module, deliveries);
-    } catch (error) {
-      // A trap of the module (no build of the program has one): the run
-      // ends as a program killed by the system would.
-      stopped(`stopped by ${error.name}: ${error.message}`, `The program stopped: ${error.message}.`);
-      return;
+  // A run: its element in the transcript, the deliveries of standard input
+  // handed to it, and how much of its screen stream (output and echoes) is
+  // shown: `text` is the stream decoded so far, `put` how much of it is in
+  // the transcript's text (the rest, the line the program has not ended,
+  // is the prompt at the field).
+  function begin(element) {
+    if (!element) {
+      element = document.createElement('div');
+      element.className = 'run';
+      transcript.append(element);
     }
-    write(result.screen.subarray(shown));
-    shown = result.screen.length;
-    lastStdout = result.stdout;
-    if (!result.exited) return;
-    stopped(`ended with exit status ${result.status}`, `The program ended with exit status ${result.status}.`);
-  }
-
-  // The end of a run: the terminal says how it ended, on a line of its own
-  // and dimmed, so that it is not taken for the program's output.
-  function stopped(how, summary) {
-    ended = true;
-    line = [];
-    if (lastByte !== 0x0a) term.write('\r\n');
-    term.write(`\x1b[2m[feastdates ${how}. Press Enter to start again.]\x1b[0m\r\n`);
-    status.textContent = summary;
-  }
-
-  function start() {
-    term.reset();
-    // Backspace at the start of a row that a long line wrapped onto goes
-    // back to the end of the row before (reverse wraparound), so that the
-    // line editing takes back a line of any length.
-    term.write('\x1b[?45h');
-    deliveries = [];
-    shown = 0;
-    line = [];
-    ended = false;
-    lastByte = 0x0a;
+    const out = document.createElement('span');
+    element.prepend(out);
+    keepingFocus(() => element.append(line));
+    runs += 1;
+    run = { element, out, deliveries: [], shown: 0, text: '', put: 0, decoder: new TextDecoder(), stdout: new Uint8Array(0), closed: false, ended: false, status: null };
+    end.disabled = false;
     status.textContent = 'The program is running: type a year and press Enter.';
     step();
   }
 
-  // Hands the typed line to the program.  `ending` is the line end, or ''
-  // for a line cut short by Ctrl-D (and for the end of input, when the line
-  // is empty).  `onScreen` tells whether the line's characters are already
-  // shown, as typed: then the screen stream's copy of them is not written
-  // again.
-  function deliver(ending, onScreen) {
-    const text = line.join('');
-    const echo = echoOf(text);
-    deliveries.push(FeastdatesReplay.delivery(encoder.encode(text + ending), echo + (ending ? '\r\n' : '')));
-    if (onScreen) shown += encoder.encode(echo).length;
-    line = [];
+  // Moving the field in the document takes the focus from it; it is given
+  // back, so that a phone's keyboard stays up.
+  function keepingFocus(move) {
+    const had = document.activeElement === year || document.activeElement === end;
+    move();
+    if (had) year.focus({ preventScroll: true });
   }
 
-  // Keys and pastes alike come here.  A paste of many lines is many lines:
-  // each is delivered in turn, and its echo shows up where the program
-  // reads it, as if it had been typed at that prompt.
-  function input(data) {
-    if (ended) {
-      if (/[\r\n]/.test(data)) start();
+  function show(upTo) {
+    if (upTo > run.put) {
+      run.out.append(run.text.slice(run.put, upTo));
+      run.put = upTo;
+    }
+  }
+
+  // Runs the program on the run's deliveries and shows what it has written
+  // since.  Once the input is closed, a read beyond its last line meets the
+  // end of input, as every read after it does: the program, which ends at
+  // its second end of input at the latest, is run until it ends.
+  function step() {
+    let result;
+    try {
+      result = FeastdatesReplay.run(module, run.deliveries);
+      for (let extra = 0; !result.exited && run.closed && extra < 8; extra++) {
+        run.deliveries.push(FeastdatesReplay.delivery(new Uint8Array(0), ''));
+        result = FeastdatesReplay.run(module, run.deliveries);
+      }
+    } catch (error) {
+      // A trap of the module (no build of the program has one): the run
+      // ends as a program killed by the system would.
+      finish(null, `The program stopped: ${error.message}.`);
       return;
     }
-    // Cursor and function keys come as escape sequences; as in a
-    // console's cooked mode, a line is edited at its end only, so they do
-    // nothing.
-    if (data.startsWith('\x1b')) return;
-    let delivered = false;
-    for (let i = 0; i < data.length; i++) {
-      const ch = data[i];
-      if (ch === '\r' || ch === '\n') {
-        deliver('\n', !delivered);
-        delivered = true;
-      } else if (ch === '\x04') {
-        // Ctrl-D hands over the line as it stands, without a line end; on
-        // an empty line that is a delivery of nothing: the end of input.
-        deliver('', !delivered);
-        delivered = true;
-      } else if (ch === '\x7f' || ch === '\b') {
-        if (line.length === 0) continue;
-        line.pop();
-        // Back one cell and blank it, leaving the row's wrap as it is.
-        if (!delivered) term.write('\b\x1b[X');
-      } else if (ch === '\x15') {
-        if (!delivered) term.write('\b'.repeat(line.length) + '\x1b[J');
-        line = [];
-      } else if (ch === '\t' || ch >= ' ') {
-        // A surrogate pair is one character, both for the echo and for
-        // Backspace.
-        let character = ch;
-        const code = ch.charCodeAt(0);
-        if (code >= 0xd800 && code < 0xdc00 && i + 1 < data.length) character += data[++i];
-        line.push(character);
-        if (!delivered) term.write(shownAs(character));
-      }
+    run.text += run.decoder.decode(result.screen.subarray(run.shown), { stream: !result.exited });
+    run.shown = result.screen.length;
+    run.stdout = result.stdout;
+    if (result.exited) {
+      const last = run.deliveries[result.consumed - 1];
+      finish(result.status, explain(result.status, !last || last.bytes.length === 0));
+      return;
     }
-    if (!delivered) return;
+    const cut = run.text.lastIndexOf('\n') + 1;
+    show(cut);
+    prompt.textContent = run.text.slice(cut);
+    root.dataset.state = 'waiting';
+    reveal();
+  }
+
+  // What an exit status says, in words; `atEnd` tells whether the last
+  // read met the end of input.
+  function explain(code, atEnd) {
+    const words = {
+      0: 'The program ended normally: it read the year 0.',
+      101: 'Writing the output failed.',
+      106: atEnd
+        ? 'The input ended before a year.'
+        : 'The line read is not a year: a whole number from -2147483648 to 2147483647, in decimal, or in hexadecimal after $, or in binary after %.',
+      215: 'The calculation for that year overflowed the 32-bit range: from the year 178953210 on, the Passover rule does.',
+    };
+    return `${words[code] || `Reading the input failed, with the system's error code ${code}.`} (Exit status ${code}.)`;
+  }
+
+  // The end of a run: its whole stream stays in the transcript as written,
+  // and the status line says why it ended.
+  function finish(code, why) {
+    show(run.text.length);
+    run.ended = true;
+    run.status = code;
+    keepingFocus(() => transcript.after(line));
+    prompt.textContent = kAfterEnd;
+    end.disabled = true;
+    status.textContent = `${why} Type a year, or press Start again, to run it again.`;
+    root.dataset.status = code === null ? '' : String(code);
+    root.dataset.state = 'ended';
+    reveal();
+  }
+
+  // Hands `lines` ([text, line end] pairs) to the program, in a new run
+  // when the last one has ended; `close` ends the input after them.
+  function hand(lines, close) {
+    if (run.ended) begin();
+    for (const [text, ending] of lines) {
+      run.deliveries.push(FeastdatesReplay.delivery(encoder.encode(text + ending), text + (ending ? '\r\n' : '')));
+    }
+    run.closed = close;
     step();
-    if (!ended && line.length > 0) term.write(echoOf(line.join('')));
   }
 
-  term.onData(input);
-  again.addEventListener('click', () => {
-    start();
-    term.focus();
+  // The line as typed, taken from the field.
+  function take() {
+    const text = year.value;
+    year.value = '';
+    return text;
+  }
+
+  // The newest output, the field and the page's controls in view, above a
+  // phone's keyboard too.
+  function reveal() {
+    controls.scrollIntoView({ block: 'nearest' });
+    if (document.activeElement === year) line.scrollIntoView({ block: 'nearest' });
+  }
+
+  // Enter, as the form's submission: a phone's keyboard sends it so too.
+  line.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (module) hand([[take(), '\n']], false);
   });
-  document.getElementById('terminal').addEventListener('click', () => term.focus());
 
-  // The terminal's rows from `first` up to `end`, trailing empty rows
-  // dropped; with `joined`, a row that a long line wrapped onto is joined
-  // to the row before it.
-  function rowsOf(first, end, joined) {
-    const buffer = term.buffer.active;
-    const rows = [];
-    for (let y = first; y < Math.min(end, buffer.length); y++) {
-      const row = buffer.getLine(y);
-      if (joined && row.isWrapped && rows.length > 0) rows[rows.length - 1] += row.translateToString(true);
-      else rows.push(row.translateToString(true));
-    }
-    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
-    return rows;
-  }
+  year.addEventListener('keydown', (event) => {
+    if (event.isComposing || !event.ctrlKey || event.altKey || event.metaKey || event.key.toLowerCase() !== 'd') return;
+    // Ctrl-D hands over the line as it stands, without a line end, as on
+    // a Linux terminal; on an empty line that is a delivery of nothing,
+    // the end of input.
+    event.preventDefault();
+    if (!module || (run.ended && year.value === '')) return;
+    hand([[take(), '']], false);
+  });
 
-  // For the page's own test and for anyone curious in the console: the
-  // program's standard output in the current run, and the terminal's text:
-  // its lines, and the rows in view.
+  // A paste of many lines is many lines: each is handed over in turn, and
+  // its echo shows where the program reads it, as if typed at that prompt.
+  // What stands after the last line break stays in the field.
+  year.addEventListener('paste', (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (!/[\r\n]/.test(text) || !module) return;
+    event.preventDefault();
+    const value = year.value;
+    const lines = (value.slice(0, year.selectionStart) + text + value.slice(year.selectionEnd)).split(/\r\n|\r|\n/);
+    year.value = lines.pop();
+    hand(lines.map((piece) => [piece, '\n']), false);
+  });
+
+  // End closes the input: a line typed so far is handed over, and every
+  // read after it meets the end of input.
+  end.addEventListener('click', () => {
+    if (run.ended) return;
+    const text = take();
+    hand(text ? [[text, '']] : [], true);
+  });
+
+  again.addEventListener('click', () => {
+    year.value = '';
+    begin();
+    year.focus({ preventScroll: true });
+    reveal();
+  });
+
+  if (window.visualViewport) visualViewport.addEventListener('resize', reveal);
+
+  // For the page's tests and for anyone curious in the console.
   window.feastdates = {
-    stdout: () => Array.from(lastStdout),
-    screen: () => rowsOf(0, term.buffer.active.length, true),
-    viewport: () => rowsOf(term.buffer.active.viewportY, term.buffer.active.viewportY + term.rows),
-    ended: () => ended,
-    // Resolves once the terminal has taken in everything written before.
-    idle: () => new Promise((resolve) => term.write('', resolve)),
+    stdout: () => (run ? run.stdout.slice() : new Uint8Array(0)),
+    ended: () => Boolean(run && run.ended),
+    status: () => (run && run.ended ? run.status : null),
+    runs: () => runs,
   };
 
-  feastdatesModule.then(
+  const served = /^https?:$/.test(location.protocol);
+  FeastdatesReplay.compile('feastdates.wasm').then(
     (compiled) => {
       module = compiled;
+      year.disabled = false;
       again.disabled = false;
-      start();
-      // The first prompt is on the screen at the frame after the terminal
-      // has taken it in.
-      term.write('', () =>
-        requestAnimationFrame(() => {
-          performance.mark('feastdates-first-prompt');
-          document.body.dataset.ready = 'true';
-        })
-      );
-      term.focus();
+      begin(transcript.querySelector('.run'));
+      year.focus({ preventScroll: true });
+      performance.mark('feastdates-first-prompt');
+      document.body.dataset.ready = 'true';
+      // The page's files kept for use offline, where the page is served.
+      if (served && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     },
     (error) => {
-      status.textContent = `The program could not be loaded: ${error.message}`;
-      term.write(`\x1b[31mThe program could not be loaded: ${error.message}\x1b[0m\r\n`);
+      status.textContent = served
+        ? `The program could not be loaded: ${error.message}.`
+        : 'A page opened from a file cannot load the program: browsers do not let it. Serve the folder instead: run ' +
+          '`python3 -m http.server --bind 127.0.0.1` in it, then open http://127.0.0.1:8000/.';
+      root.dataset.state = 'failed';
     }
   );
 })();

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
-// What the page's test stands on: a plain static file server for the page's
-// folder, Debian's Chromium driven headless, the program run under Node's
-// WASI for the bytes it writes, and the terminal's text as the
-// accessibility tree gives it.
+// What the page's tests stand on, in every engine: a plain static file
+// server for the page's folder, the program run under Node's WASI for the
+// bytes it writes, and the transcript a console shows of those bytes.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import zlib from 'node:zlib';
 
 export const kPrompt = 'Year (0 to quit) = ';
-export const kChromium = process.env.FEASTDATES_CHROMIUM || '/usr/bin/chromium';
 
 // Serves `folder` with Python's http.server, as the README tells a user to;
 // resolves to { url, stop }.
@@ -31,12 +29,6 @@ export async function serve(folder) {
     url: `http://127.0.0.1:${port}/`,
     stop: () => server.kill(),
   };
-}
-
-// Debian's Chromium, headless.  As root it runs only without its sandbox.
-export function launch() {
-  const args = typeof process.getuid === 'function' && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  return chromium.launch({ executablePath: kChromium, headless: true, args });
 }
 
 // Runs the module at `wasm` under Node's WASI with `input` (a string) as
@@ -66,12 +58,24 @@ export async function runUnderNode(wasm, input) {
   }
 }
 
-// The rows a console shows for `stdout` when `echoes` were typed, one at
-// each prompt: the console's echo of what the read at that prompt took
-// (a line and its line end; or several lines, when the first are blank).
-// Empty rows at the end are dropped, as the terminal's rows below its text
-// are empty.
-export function consoleRows(stdout, echoes) {
+// Where the `count`-th prompt in `output` (bytes) ends, or -1 when it has
+// fewer prompts.
+export function endOfPrompt(output, count) {
+  const text = Buffer.from(output).toString('latin1');
+  let end = 0;
+  for (let i = 0; i < count; i++) {
+    const at = text.indexOf(kPrompt, end);
+    if (at < 0) return -1;
+    end = at + kPrompt.length;
+  }
+  return end;
+}
+
+// The text a console shows for `stdout` when `echoes` were typed, one at
+// each prompt: the console's echo of what the read at that prompt took (a
+// line and its CR LF; several lines, when the first are blank; a line cut
+// short by Ctrl-D, without one).  Every byte of the output stays as it is.
+export function consoleText(stdout, echoes) {
   const text = Buffer.from(stdout).toString('latin1');
   let shown = '';
   let from = 0;
@@ -81,329 +85,12 @@ export function consoleRows(stdout, echoes) {
     shown += text.slice(from, at + kPrompt.length) + echo;
     from = at + kPrompt.length;
   }
-  shown += text.slice(from);
-  const rows = shown.split('\r\n');
-  while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
-  return rows;
+  return shown + text.slice(from);
 }
 
-// The terminal's whole buffer, line by line (a long line wrapped onto
-// several rows is one), as the page has it.
-export function screenRows(page) {
-  return page.evaluate(() => window.feastdates.screen());
+// The bytes of `file`, raw and compressed by gzip at its highest level, as
+// a server that compresses would send them.
+export function weightOf(file) {
+  const bytes = fs.readFileSync(file);
+  return { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
 }
-
-// The program's standard output in the page's current run.
-export async function pageStdout(page) {
-  return Buffer.from(await page.evaluate(() => window.feastdates.stdout()));
-}
-
-// The terminal's visible rows as Chromium's accessibility tree names them
-// (what a screen reader reads), trailing empty rows dropped.
-export async function accessibleRows(page) {
-  const session = await page.context().newCDPSession(page);
-  try {
-    const { nodes } = await session.send('Accessibility.getFullAXTree');
-    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-    const list = nodes.find(
-      (node) => node.role?.value === 'list' && (node.childIds || []).some((id) => byId.get(id)?.role?.value === 'listitem')
-    );
-    if (!list) return [];
-    // A row's text is that of the text nodes under it: a list item takes
-    // no name from its contents.
-    const textOf = (node) =>
-      node.role?.value === 'StaticText'
-        ? node.name?.value ?? ''
-        : (node.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(textOf).join('');
-    const rows = list.childIds
-      .map((id) => byId.get(id))
-      .filter((node) => node?.role?.value === 'listitem')
-      .map((node) => textOf(node).replace(/\u00a0/g, ' ').trimEnd());
-    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
-    return rows;
-  } finally {
-    await session.detach();
-  }
-}
-
-// The rows the terminal's viewport shows, as the page has them, trailing
-// empty rows dropped.
-export function viewportRows(page) {
-  return page.evaluate(() => window.feastdates.viewport());
-}
-
-// Waits until the accessibility tree's rows are `rows`; the tree follows
-// the screen after a delay of its own.  Rejects with both texts when it
-// never gets there.
-export async function expectAccessibleRows(page, rows, timeoutMs = 5000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const seen = await accessibleRows(page);
-    // Blanks at the end of a row are not read out.
-    if (JSON.stringify(seen) === JSON.stringify(rows.map((row) => row.trimEnd()))) return;
-    if (Date.now() > deadline) {
-      throw new Error(`accessibility tree:\n${seen.join('\n')}\n--- expected:\n${rows.join('\n')}`);
-    }
-    await page.waitForTimeout(100);
-  }
-}
-
-// Pastes `text` into the terminal as a clipboard paste does.
-export function paste(page, text) {
-  return page.evaluate((pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    const target = document.querySelector('#terminal textarea');
-    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
-
-// Waits until the terminal has taken in everything the page has written.
-export function idle(page) {
-  return page.evaluate(() => window.feastdates.idle());
-}
-
-// ---- Firefox, WebKit, and a server that can be stopped and started again
-// on its port (helper functions for the Firefox, WebKit, offline and
-// Lighthouse tests and the first-prompt bench) ----
-import net from 'node:net';
-
-// The path of `name` on PATH, or null.
-export function onPath(name) {
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder || '.', name);
-    try {
-      fs.accessSync(candidate, fs.constants.X_OK);
-      return candidate;
-    } catch {
-      // not in this folder
-    }
-  }
-  return null;
-}
-
-// Debian's Firefox ESR: FEASTDATES_FIREFOX, or firefox-esr on PATH.
-export const kFirefox = process.env.FEASTDATES_FIREFOX || onPath('firefox-esr') || onPath('firefox');
-
-// Headless Firefox driven over WebDriver BiDi by puppeteer-core, on a
-// fresh profile of its own that goes when the browser closes.  Resolves to
-// the puppeteer Browser; its close() also removes the profile.
-export async function launchFirefox() {
-  const { default: puppeteer } = await import('puppeteer-core');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-firefox-'));
-  const browser = await puppeteer.launch({
-    browser: 'firefox',
-    executablePath: kFirefox,
-    headless: true,
-    userDataDir: profile,
-    // A loaded machine may take long over one protocol request.
-    protocolTimeout: 300_000,
-  });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
-    try {
-      await close();
-    } finally {
-      fs.rmSync(profile, { recursive: true, force: true });
-    }
-  };
-  return browser;
-}
-
-// A free TCP port on the loopback interface, as the system hands one out.
-export function freePort() {
-  return new Promise((resolve, reject) => {
-    const listener = net.createServer();
-    listener.on('error', reject);
-    listener.listen(0, '127.0.0.1', () => {
-      const { port } = listener.address();
-      listener.close(() => resolve(port));
-    });
-  });
-}
-
-// Kills `child` and resolves when it has ended.
-function end(child) {
-  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-  return new Promise((resolve) => {
-    child.once('exit', () => resolve());
-    child.kill();
-  });
-}
-
-// An X server of its own (Xvfb), on the display it picks itself and names
-// once it takes connections (-displayfd).  Resolves to { display, stop }.
-export async function startXvfb() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1280x1024x24'], {
-    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-  });
-  let said = '';
-  server.stderr.on('data', (chunk) => (said += chunk));
-  const display = await new Promise((resolve, reject) => {
-    let named = '';
-    server.stdio[3].on('data', (chunk) => {
-      named += chunk;
-      if (named.includes('\n')) resolve(`:${named.trim()}`);
-    });
-    server.on('exit', (code) => reject(new Error(`Xvfb ended with ${code} before taking connections: ${said}`)));
-  });
-  return { display, stop: () => end(server) };
-}
-
-// WebKitGTK's MiniBrowser, where webkit2gtk puts it (its library folder,
-// which no PATH names): FEASTDATES_MINIBROWSER, or the first one found.
-export function miniBrowser() {
-  if (process.env.FEASTDATES_MINIBROWSER) return process.env.FEASTDATES_MINIBROWSER;
-  for (const root of ['/usr/lib', '/usr/libexec', '/usr/local/lib']) {
-    let entries;
-    try {
-      entries = fs.readdirSync(root, { withFileTypes: true });
-    } catch {
-      continue;
-    }
-    // /usr/lib/<multiarch>/webkit2gtk-4.x/ or /usr/lib/webkit2gtk-4.x/.
-    const folders = entries.filter((entry) => entry.isDirectory()).map((entry) => path.join(root, entry.name));
-    for (const folder of [root, ...folders]) {
-      let names;
-      try {
-        names = fs.readdirSync(folder);
-      } catch {
-        continue;
-      }
-      for (const name of names.filter((n) => /^webkit2?gtk-/.test(n)).sort().reverse()) {
-        const candidate = path.join(folder, name, 'MiniBrowser');
-        if (fs.existsSync(candidate)) return candidate;
-      }
-    }
-  }
-  return null;
-}
-
-// WebKitWebDriver on an X server of its own, and a selenium-webdriver
-// session of MiniBrowser in automation mode through it.  Resolves to
-// { driver, stop }; stop() ends the session, the driver and the X server.
-export async function startWebKit() {
-  const { Builder } = await import('selenium-webdriver');
-  const x = await startXvfb();
-  const env = { ...process.env, DISPLAY: x.display };
-  let webdriver;
-  let url;
-  try {
-    // The port is free when asked for, and may be taken before the driver
-    // binds it: then the driver ends, and another port is tried.
-    for (let attempt = 0; ; attempt++) {
-      const port = await freePort();
-      webdriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
-      url = `http://127.0.0.1:${port}`;
-      if (await driverAnswers(url, webdriver)) break;
-      if (attempt === 4) throw new Error('WebKitWebDriver never answered on its port');
-    }
-    const driver = await new Builder()
-      .usingServer(url)
-      .withCapabilities({
-        browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
-      })
-      .build();
-    // A loaded machine may take long over a page or a script: the tests
-    // bound their own waits.
-    await driver.manage().setTimeouts({ script: 300_000, pageLoad: 300_000 });
-    return {
-      driver,
-      stop: async () => {
-        try {
-          await driver.quit();
-        } finally {
-          await end(webdriver);
-          await x.stop();
-        }
-      },
-    };
-  } catch (error) {
-    if (webdriver) await end(webdriver);
-    await x.stop();
-    throw error;
-  }
-}
-
-// Whether the WebDriver server at `url` answers its status request before
-// `child`, the server's process, ends.
-async function driverAnswers(url, child) {
-  let ended = child.exitCode !== null;
-  child.once('exit', () => (ended = true));
-  while (!ended) {
-    try {
-      const answer = await fetch(`${url}/status`);
-      if (answer.ok) return true;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return false;
-}
-
-// Serves `folder` with Python's http.server on `port` of 127.0.0.1 (a free
-// one when 0), so that the same origin can be served again after a stop.
-// Resolves to { url, port, stop }, stop() resolving once the server ended.
-export async function serveOn(folder, port = 0) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '-d', folder], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let said = '';
-  server.stderr.on('data', (chunk) => (said += chunk));
-  const bound = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const match = /port (\d+)/.exec(out);
-      if (match) resolve(Number(match[1]));
-    });
-    server.on('exit', (code) => reject(new Error(`http.server ended with ${code} before serving: ${said}`)));
-  });
-  return { url: `http://127.0.0.1:${bound}/`, port: bound, stop: () => end(server) };
-}
-
-// In the page (each engine's driver sends these functions' source): a
-// paste of `text` on the focused element, as the clipboard hands it to a
-// page, a cancelable paste event carrying the text.
-export function pasteInPage(text) {
-  const data = new DataTransfer();
-  data.setData('text/plain', text);
-  const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
-  // Firefox leaves a constructed event's clipboard data empty: the event
-  // then carries the text as its own property, which a page's listener
-  // reads alike.
-  if (event.clipboardData?.getData('text/plain') !== text) Object.defineProperty(event, 'clipboardData', { value: data });
-  (document.activeElement || document.body).dispatchEvent(event);
-}
-
-// In the page: resolves once the page's state (data-state on its root) is
-// `state`; rejects at once when the page has failed, with what its status
-// says.
-export function waitForStateInPage(state) {
-  return new Promise((resolve, reject) => {
-    const root = document.documentElement;
-    const observer = new MutationObserver(() => check());
-    const check = () => {
-      const now = root.dataset.state;
-      if (now !== state && now !== 'failed') return;
-      observer.disconnect();
-      if (now === state) resolve();
-      else reject(new Error(`the page failed: ${document.querySelector('#status')?.textContent}`));
-    };
-    observer.observe(root, { attributes: true, attributeFilter: ['data-state'] });
-    check();
-  });
-}
-
-// The scenario's names of the keys it presses, each as the keys held down
-// in turn.
-export const kChords = {
-  Enter: ['Enter'],
-  Backspace: ['Backspace'],
-  Tab: ['Tab'],
-  'Shift+Tab': ['Shift', 'Tab'],
-  'Control+d': ['Control', 'd'],
-};
-// ---- end of the Firefox, WebKit and server section ----

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+// The page's dialogue, the same in every engine.  Each engine's test is a
+// thin adapter from its driver library to this interface:
+//
+//   goto(url)                 loads the page
+//   type(text)                types text with the keyboard into the focus
+//   press(key)                'Enter', 'Backspace', 'Tab', 'Shift+Tab',
+//                             'Control+d'
+//   paste(text)               a clipboard paste of text/plain into the focus
+//   evaluate(fnSource, ...args)
+//                             calls the function whose source is fnSource
+//                             in the page; awaits the promise it returns;
+//                             resolves to its JSON value
+//   waitForState(state)       until <html data-state> is state
+//   screenshot(path)          a PNG of the viewport
+//   focusedId()               the id of document.activeElement
+//
+// Typing, a paste and a click are handled by the page at once, in their
+// own events: once the driver's call has returned, the program has run.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import { consoleText, endOfPrompt, kPrompt, runUnderNode } from './page_support.mjs';
+
+const require = createRequire(import.meta.url);
+
+// What the page shows and holds, read in one call.
+const kSnapshot = `() => {
+  const runs = document.querySelectorAll('#transcript .run');
+  const root = document.documentElement;
+  return {
+    state: root.dataset.state,
+    status: root.dataset.status,
+    runs: Array.from(runs, (run) => run.textContent),
+    prompt: document.getElementById('prompt').textContent,
+    field: document.getElementById('year').value,
+    said: document.getElementById('status').textContent,
+    stdout: Array.from(window.feastdates.stdout()),
+    ended: window.feastdates.ended(),
+    exit: window.feastdates.status(),
+    count: window.feastdates.runs(),
+  };
+}`;
+
+export function snapshot(driver) {
+  return driver.evaluate(kSnapshot);
+}
+
+export function click(driver, id) {
+  return driver.evaluate('(id) => document.getElementById(id).click()', id);
+}
+
+// The page's current run must be what a console shows of the module's
+// output under Node's WASI for the same input: `input` is that input as
+// one file, `echoes` the console's echo at each prompt, `status` the exit
+// status when the run has ended (and `why`, a pattern of the status line's
+// words for it).  A run that waits has written what the run under Node
+// writes up to its prompt number `prompts` (by default the one after the
+// last echo), and shows the text after its last line end at the field.
+// Returns the program's output as text.
+export async function expectRun(driver, wasm, { input, echoes, status, why, prompts = echoes.length + 1 }) {
+  await driver.waitForState(status === undefined ? 'waiting' : 'ended');
+  const node = await runUnderNode(wasm, input);
+  let stdout = node.stdout;
+  if (status !== undefined) {
+    assert.equal(node.status, status, 'exit status under Node');
+  } else {
+    const end = endOfPrompt(stdout, prompts);
+    assert.ok(end >= 0, `the output under Node has fewer than ${prompts} prompts`);
+    stdout = stdout.subarray(0, end);
+  }
+  const page = await snapshot(driver);
+  assert.deepEqual(Buffer.from(page.stdout), stdout, 'the program wrote other bytes in the page');
+  const text = consoleText(stdout, echoes);
+  assert.equal(page.runs[page.runs.length - 1], text, 'the transcript of the run');
+  assert.equal(page.ended, status !== undefined, 'whether the run ended');
+  if (status === undefined) {
+    assert.equal(page.prompt, text.slice(text.lastIndexOf('\n') + 1), 'the line at the field');
+  } else {
+    assert.equal(page.exit, status);
+    assert.equal(page.status, String(status));
+    assert.match(page.said, new RegExp(`\\(Exit status ${status}\\.\\)`));
+    assert.match(page.said, why);
+  }
+  return stdout.toString('latin1');
+}
+
+// axe-core, injected from the npm package, over the whole page: asserts
+// that it finds no violation and returns what it leaves "incomplete", for
+// the caller to check its own way: [{ id, help, nodes: [{ target, html,
+// messages }] }].
+export async function runAxe(driver) {
+  const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  await driver.evaluate('(source) => { if (!window.axe) (0, eval)(source); }', source);
+  const result = await driver.evaluate(`() => axe.run(document, { resultTypes: ['violations', 'incomplete'] }).then((r) => {
+    const brief = (rule) => ({
+      id: rule.id,
+      help: rule.help,
+      nodes: rule.nodes.map((node) => ({
+        target: node.target.join(' '),
+        html: node.html,
+        messages: [...node.any, ...node.all, ...node.none].map((check) => check.message),
+      })),
+    });
+    return { violations: r.violations.map(brief), incomplete: r.incomplete.map(brief) };
+  })`);
+  assert.deepEqual(result.violations, [], 'axe-core violations');
+  return result.incomplete;
+}
+
+// The dialogue, from the first prompt to its last end; `screenshot` is the
+// path of a PNG of the pasted dialogue.  Returns what axe-core left
+// incomplete at the page's states (waiting, ended), by rule.
+export async function runScenario(driver, { url, wasm, screenshot }) {
+  const incomplete = [];
+  await driver.goto(url);
+  await driver.waitForState('waiting');
+
+  // The first prompt, the focus at the field.
+  let page = await snapshot(driver);
+  assert.deepEqual(page.runs, [kPrompt]);
+  assert.equal(page.prompt, kPrompt);
+  assert.equal(await driver.focusedId(), 'year');
+
+  // 2024 with a Backspace: a mistyped digit taken back is never handed over.
+  await driver.press('Backspace');
+  await driver.type('20245');
+  await driver.press('Backspace');
+  await driver.press('Enter');
+  let output = await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
+  assert.ok(output.endsWith('Orthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = '));
+  incomplete.push(...(await runAxe(driver)));
+
+  // Tab and Shift+Tab move between the field and the page's controls; a
+  // key typed on a button reaches no line.
+  await driver.press('Tab');
+  assert.equal(await driver.focusedId(), 'end');
+  await driver.press('Tab');
+  assert.equal(await driver.focusedId(), 'again');
+  await driver.press('Shift+Tab');
+  await driver.press('Shift+Tab');
+  assert.equal(await driver.focusedId(), 'year');
+
+  // A paste of a dozen lines is read line by line, to the end at 0.  Digits
+  // typed before the paste join its first line; the empty line is read at
+  // the same prompt as the line after it; the rest of a line after its year
+  // is never read; lines after the 0 are never read.
+  const lines = ['99', '2000', '2001', '  -7', '$7E8', '%11111010010', '2019', '', '2100 and more', '1900', '+2024', '33', '0', '1999'];
+  await driver.type('19');
+  await driver.paste(`${lines.join('\n')}\n`);
+  const echoes = ['2024', '1999', ...lines.slice(1, 13)].map((line) => `${line}\r\n`);
+  echoes.splice(8, 2, '\r\n2100 and more\r\n');
+  output = await expectRun(driver, wasm, {
+    input: `2024\n19${lines.join('\n')}\n`, echoes, status: 0, why: /the year 0/,
+  });
+  assert.equal(output.split('Orthodox:').length - 1, 11, 'eleven positive years; -7 has no report');
+  if (screenshot) await driver.screenshot(screenshot);
+  assert.equal(await driver.focusedId(), 'year');
+
+  // After the end, Tab goes straight to Start again (End is off), and
+  // Start again keeps the earlier run above.
+  const first = (await snapshot(driver)).runs[0];
+  await driver.press('Tab');
+  assert.equal(await driver.focusedId(), 'again');
+  await driver.press('Enter');
+  await driver.waitForState('waiting');
+  page = await snapshot(driver);
+  assert.deepEqual(page.runs, [first, kPrompt], 'the earlier run stays above');
+  assert.equal(page.count, 2);
+  assert.equal(await driver.focusedId(), 'year');
+
+  // A bad year ends the run, explained; the report stays as written.
+  await driver.type('x1');
+  await driver.press('Enter');
+  output = await expectRun(driver, wasm, { input: 'x1\n', echoes: ['x1\r\n'], status: 106, why: /not a year/ });
+  assert.match(output, /^Year \(0 to quit\) = Runtime error 106 at 0x([0-9A-F]{8})\r\n {2}0x\1\r\n {2}0x[0-9A-F]{8}\r\n\r\n$/);
+  incomplete.push(...(await runAxe(driver)));
+
+  // A line typed after the end starts a new run with it.
+  await driver.type('0');
+  await driver.press('Enter');
+  await expectRun(driver, wasm, { input: '0\n', echoes: ['0\r\n'], status: 0, why: /the year 0/ });
+  assert.equal((await snapshot(driver)).runs.length, 3);
+
+  // A paste after the end, too, with every line of it.
+  await driver.paste('2000\n-1\n');
+  await expectRun(driver, wasm, { input: '2000\n-1\n', echoes: ['2000\r\n', '-1\r\n'] });
+
+  // An overflow ends the run after the reports that fit.
+  await driver.type('178953210');
+  await driver.press('Enter');
+  output = await expectRun(driver, wasm, {
+    input: '2000\n-1\n178953210\n', echoes: ['2000\r\n', '-1\r\n', '178953210\r\n'], status: 215, why: /overflowed/,
+  });
+  assert.match(output, /Catholic:\r\n11 of April\r\n\r\nRuntime error 215 at 0x([0-9A-F]{8})\r\n {2}0x\1\r\n {2}0x[0-9A-F]{8}\r\n\r\n$/);
+
+  // Ctrl-D after typed text hands it over without a line end: the token
+  // goes on, its echo stays on the prompt's line; two deliveries of
+  // nothing end it and the line, and the next prompt's read meets the end
+  // of input.
+  await click(driver, 'again');
+  await driver.waitForState('waiting');
+  await driver.type('1999');
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '1999', echoes: ['1999'], prompts: 1 });
+  assert.equal((await snapshot(driver)).prompt, `${kPrompt}1999`);
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '1999', echoes: ['1999'], prompts: 1 });
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '1999', echoes: ['1999'], prompts: 2 });
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '1999', echoes: ['1999'], status: 106, why: /input ended before a year/ });
+  // Ctrl-D on the empty field after the end starts nothing.
+  const runs = (await snapshot(driver)).count;
+  await driver.press('Control+d');
+  assert.equal((await snapshot(driver)).count, runs);
+
+  // End closes the input: the typed year is handed over and answered, and
+  // the next read meets the end of input.
+  await click(driver, 'again');
+  await driver.waitForState('waiting');
+  await driver.type('2025');
+  await click(driver, 'end');
+  output = await expectRun(driver, wasm, { input: '2025', echoes: ['2025'], status: 106, why: /input ended before a year/ });
+  assert.equal(output.split('Orthodox:').length - 1, 1);
+  assert.equal(await driver.focusedId(), 'year');
+  return incomplete;
+}

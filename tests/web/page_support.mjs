@@ -94,3 +94,257 @@ export function weightOf(file) {
   const bytes = fs.readFileSync(file);
   return { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
 }
+
+// ---- Firefox, WebKit, and a server that can be stopped and started again
+// on its port (helper functions for the Firefox, WebKit, offline and
+// Lighthouse tests and the first-prompt bench) ----
+import net from 'node:net';
+
+// The path of `name` on PATH, or null.
+export function onPath(name) {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder || '.', name);
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this folder
+    }
+  }
+  return null;
+}
+
+// Debian's Chromium, headless, driven by playwright-core:
+// FEASTDATES_CHROMIUM, or chromium on PATH.  As root it runs only without
+// its sandbox.
+export async function launchChromium() {
+  const { chromium } = await import('playwright-core');
+  const args = typeof process.getuid === 'function' && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launch({ executablePath: process.env.FEASTDATES_CHROMIUM || onPath('chromium'), headless: true, args });
+}
+
+// Debian's Firefox ESR: FEASTDATES_FIREFOX, or firefox-esr on PATH.
+export const kFirefox = process.env.FEASTDATES_FIREFOX || onPath('firefox-esr') || onPath('firefox');
+
+// Headless Firefox driven over WebDriver BiDi by puppeteer-core, on a
+// fresh profile of its own that goes when the browser closes.  Resolves to
+// the puppeteer Browser; its close() also removes the profile.
+export async function launchFirefox() {
+  const { default: puppeteer } = await import('puppeteer-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: kFirefox,
+    headless: true,
+    userDataDir: profile,
+    // A loaded machine may take long over one protocol request.
+    protocolTimeout: 300_000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    try {
+      await close();
+    } finally {
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  };
+  return browser;
+}
+
+// A free TCP port on the loopback interface, as the system hands one out.
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const listener = net.createServer();
+    listener.on('error', reject);
+    listener.listen(0, '127.0.0.1', () => {
+      const { port } = listener.address();
+      listener.close(() => resolve(port));
+    });
+  });
+}
+
+// Kills `child` and resolves when it has ended.
+function end(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    child.once('exit', () => resolve());
+    child.kill();
+  });
+}
+
+// An X server of its own (Xvfb), on the display it picks itself and names
+// once it takes connections (-displayfd).  Resolves to { display, stop }.
+export async function startXvfb() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1280x1024x24'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  let said = '';
+  server.stderr.on('data', (chunk) => (said += chunk));
+  const display = await new Promise((resolve, reject) => {
+    let named = '';
+    server.stdio[3].on('data', (chunk) => {
+      named += chunk;
+      if (named.includes('\n')) resolve(`:${named.trim()}`);
+    });
+    server.on('exit', (code) => reject(new Error(`Xvfb ended with ${code} before taking connections: ${said}`)));
+  });
+  return { display, stop: () => end(server) };
+}
+
+// WebKitGTK's MiniBrowser, where webkit2gtk puts it (its library folder,
+// which no PATH names): FEASTDATES_MINIBROWSER, or the first one found.
+export function miniBrowser() {
+  if (process.env.FEASTDATES_MINIBROWSER) return process.env.FEASTDATES_MINIBROWSER;
+  for (const root of ['/usr/lib', '/usr/libexec', '/usr/local/lib']) {
+    let entries;
+    try {
+      entries = fs.readdirSync(root, { withFileTypes: true });
+    } catch {
+      continue;
+    }
+    // /usr/lib/<multiarch>/webkit2gtk-4.x/ or /usr/lib/webkit2gtk-4.x/.
+    const folders = entries.filter((entry) => entry.isDirectory()).map((entry) => path.join(root, entry.name));
+    for (const folder of [root, ...folders]) {
+      let names;
+      try {
+        names = fs.readdirSync(folder);
+      } catch {
+        continue;
+      }
+      for (const name of names.filter((n) => /^webkit2?gtk-/.test(n)).sort().reverse()) {
+        const candidate = path.join(folder, name, 'MiniBrowser');
+        if (fs.existsSync(candidate)) return candidate;
+      }
+    }
+  }
+  return null;
+}
+
+// WebKitWebDriver on an X server of its own, and a selenium-webdriver
+// session of MiniBrowser in automation mode through it.  Resolves to
+// { driver, stop }; stop() ends the session, the driver and the X server.
+export async function startWebKit() {
+  const { Builder } = await import('selenium-webdriver');
+  const x = await startXvfb();
+  const env = { ...process.env, DISPLAY: x.display };
+  let webdriver;
+  let url;
+  try {
+    // The port is free when asked for, and may be taken before the driver
+    // binds it: then the driver ends, and another port is tried.
+    for (let attempt = 0; ; attempt++) {
+      const port = await freePort();
+      webdriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+      url = `http://127.0.0.1:${port}`;
+      if (await driverAnswers(url, webdriver)) break;
+      if (attempt === 4) throw new Error('WebKitWebDriver never answered on its port');
+    }
+    const driver = await new Builder()
+      .usingServer(url)
+      .withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+      })
+      .build();
+    // A loaded machine may take long over a page or a script: the tests
+    // bound their own waits.
+    await driver.manage().setTimeouts({ script: 300_000, pageLoad: 300_000 });
+    return {
+      driver,
+      stop: async () => {
+        try {
+          await driver.quit();
+        } finally {
+          await end(webdriver);
+          await x.stop();
+        }
+      },
+    };
+  } catch (error) {
+    if (webdriver) await end(webdriver);
+    await x.stop();
+    throw error;
+  }
+}
+
+// Whether the WebDriver server at `url` answers its status request before
+// `child`, the server's process, ends.
+async function driverAnswers(url, child) {
+  let ended = child.exitCode !== null;
+  child.once('exit', () => (ended = true));
+  while (!ended) {
+    try {
+      const answer = await fetch(`${url}/status`);
+      if (answer.ok) return true;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return false;
+}
+
+// Serves `folder` with Python's http.server on `port` of 127.0.0.1 (a free
+// one when 0), so that the same origin can be served again after a stop.
+// Resolves to { url, port, stop }, stop() resolving once the server ended.
+export async function serveOn(folder, port = 0) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '-d', folder], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let said = '';
+  server.stderr.on('data', (chunk) => (said += chunk));
+  const bound = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const match = /port (\d+)/.exec(out);
+      if (match) resolve(Number(match[1]));
+    });
+    server.on('exit', (code) => reject(new Error(`http.server ended with ${code} before serving: ${said}`)));
+  });
+  return { url: `http://127.0.0.1:${bound}/`, port: bound, stop: () => end(server) };
+}
+
+// In the page (each engine's driver sends these functions' source): a
+// paste of `text` on the focused element, as the clipboard hands it to a
+// page, a cancelable paste event carrying the text.
+export function pasteInPage(text) {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+  // Firefox leaves a constructed event's clipboard data empty: the event
+  // then carries the text as its own property, which a page's listener
+  // reads alike.
+  if (event.clipboardData?.getData('text/plain') !== text) Object.defineProperty(event, 'clipboardData', { value: data });
+  (document.activeElement || document.body).dispatchEvent(event);
+}
+
+// In the page: resolves once the page's state (data-state on its root) is
+// `state`; rejects at once when the page has failed, with what its status
+// says.
+export function waitForStateInPage(state) {
+  return new Promise((resolve, reject) => {
+    const root = document.documentElement;
+    const observer = new MutationObserver(() => check());
+    const check = () => {
+      const now = root.dataset.state;
+      if (now !== state && now !== 'failed') return;
+      observer.disconnect();
+      if (now === state) resolve();
+      else reject(new Error(`the page failed: ${document.querySelector('#status')?.textContent}`));
+    };
+    observer.observe(root, { attributes: true, attributeFilter: ['data-state'] });
+    check();
+  });
+}
+
+// The scenario's names of the keys it presses, each as the keys held down
+// in turn.
+export const kChords = {
+  Enter: ['Enter'],
+  Backspace: ['Backspace'],
+  Tab: ['Tab'],
+  'Shift+Tab': ['Shift', 'Tab'],
+  'Control+d': ['Control', 'd'],
+};
+// ---- end of the Firefox, WebKit and server section ----

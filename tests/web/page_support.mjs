@@ -95,6 +95,81 @@ export function weightOf(file) {
   return { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
 }
 
+// Functions to evaluate in the page (as sources, for any engine's driver).
+//
+// kTextColours: every text on the page (each text node but blanks, and
+// each text field's value and label) with its font size in CSS px and the
+// contrast of its colour against the background it is drawn on (the first
+// ancestor's with a colour, transparent layers composited over it): what
+// WCAG 2.1 (1.4.3) asks of each text, by its definition of relative
+// luminance.  Resolves to [{ text, contrast, size }].
+export const kTextColours = `() => {
+  // Computed colours are rgb() or rgba() of sRGB's 0-255 channels.
+  const parse = (value) => {
+    const parts = /rgba?\\(([^)]*)\\)/.exec(value)[1].split(/[ ,/]+/).filter(Boolean).map(Number);
+    return [parts[0], parts[1], parts[2], parts.length > 3 ? parts[3] : 1];
+  };
+  const over = (top, bottom) => [0, 1, 2].map((i) => top[i] * top[3] + bottom[i] * (1 - top[3])).concat(1);
+  const background = (element) => {
+    const layers = [];
+    for (let e = element; e; e = e.parentElement) {
+      const colour = parse(getComputedStyle(e).backgroundColor);
+      if (colour[3] === 0) continue;
+      layers.push(colour);
+      if (colour[3] === 1) break;
+    }
+    let result = [255, 255, 255, 1];
+    for (const layer of layers.reverse()) result = over(layer, result);
+    return result;
+  };
+  const luminance = ([r, g, b]) => {
+    const f = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+  };
+  const measure = (element, text) => {
+    const style = getComputedStyle(element);
+    const back = background(element);
+    const fore = over(parse(style.color), back);
+    const [l1, l2] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+    return { text: text.trim().slice(0, 40), contrast: (l1 + 0.05) / (l2 + 0.05), size: parseFloat(style.fontSize) };
+  };
+  const seen = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const element = node.parentElement;
+    if (!node.data.trim() || element.closest('script, noscript')) continue;
+    if (element.getClientRects().length === 0) continue;
+    seen.push(measure(element, node.data));
+  }
+  for (const field of document.querySelectorAll('input')) if (field.value) seen.push(measure(field, field.value));
+  return seen;
+}`;
+
+// kFits: whether the page scrolls sideways, and where the text field and
+// the newest output are against the viewport (as the visual viewport, a
+// phone's keyboard taken off, gives it).
+export const kFits = `() => {
+  const root = document.documentElement;
+  const view = window.visualViewport || { offsetTop: 0, height: innerHeight, width: innerWidth };
+  const inView = (element) => {
+    const box = element.getBoundingClientRect();
+    return box.height > 0 && box.top >= view.offsetTop - 1 && box.bottom <= view.offsetTop + view.height + 1 && box.left >= -1 && box.right <= view.width + 1;
+  };
+  const runs = document.querySelectorAll('#transcript .run');
+  const last = runs[runs.length - 1];
+  // The newest output's last line: the run's bottom, above the field.
+  const range = document.createRange();
+  range.selectNodeContents(last.querySelector('span'));
+  const lines = Array.from(range.getClientRects()).filter((box) => box.height > 0);
+  const newest = lines[lines.length - 1];
+  return {
+    width: root.clientWidth,
+    scrollWidth: root.scrollWidth,
+    fieldInView: inView(document.getElementById('year')),
+    newestInView: !newest || (newest.top >= view.offsetTop - 1 && newest.bottom <= view.offsetTop + view.height + 1),
+  };
+}`;
+
 // ---- Firefox, WebKit, and a server that can be stopped and started again
 // on its port (helper functions for the Firefox, WebKit, offline and
 // Lighthouse tests and the first-prompt bench) ----
@@ -348,78 +423,3 @@ export const kChords = {
   'Control+d': ['Control', 'd'],
 };
 // ---- end of the Firefox, WebKit and server section ----
-
-// Functions to evaluate in the page (as sources, for any engine's driver).
-//
-// kTextColours: every text on the page (each text node but blanks, and
-// each text field's value and label) with its font size in CSS px and the
-// contrast of its colour against the background it is drawn on (the first
-// ancestor's with a colour, transparent layers composited over it): what
-// WCAG 2.1 (1.4.3) asks of each text, by its definition of relative
-// luminance.  Resolves to [{ text, contrast, size }].
-export const kTextColours = `() => {
-  // Computed colours are rgb() or rgba() of sRGB's 0-255 channels.
-  const parse = (value) => {
-    const parts = /rgba?\\(([^)]*)\\)/.exec(value)[1].split(/[ ,/]+/).filter(Boolean).map(Number);
-    return [parts[0], parts[1], parts[2], parts.length > 3 ? parts[3] : 1];
-  };
-  const over = (top, bottom) => [0, 1, 2].map((i) => top[i] * top[3] + bottom[i] * (1 - top[3])).concat(1);
-  const background = (element) => {
-    const layers = [];
-    for (let e = element; e; e = e.parentElement) {
-      const colour = parse(getComputedStyle(e).backgroundColor);
-      if (colour[3] === 0) continue;
-      layers.push(colour);
-      if (colour[3] === 1) break;
-    }
-    let result = [255, 255, 255, 1];
-    for (const layer of layers.reverse()) result = over(layer, result);
-    return result;
-  };
-  const luminance = ([r, g, b]) => {
-    const f = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
-    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
-  };
-  const measure = (element, text) => {
-    const style = getComputedStyle(element);
-    const back = background(element);
-    const fore = over(parse(style.color), back);
-    const [l1, l2] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-    return { text: text.trim().slice(0, 40), contrast: (l1 + 0.05) / (l2 + 0.05), size: parseFloat(style.fontSize) };
-  };
-  const seen = [];
-  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    const element = node.parentElement;
-    if (!node.data.trim() || element.closest('script, noscript')) continue;
-    if (element.getClientRects().length === 0) continue;
-    seen.push(measure(element, node.data));
-  }
-  for (const field of document.querySelectorAll('input')) if (field.value) seen.push(measure(field, field.value));
-  return seen;
-}`;
-
-// kFits: whether the page scrolls sideways, and where the text field and
-// the newest output are against the viewport (as the visual viewport, a
-// phone's keyboard taken off, gives it).
-export const kFits = `() => {
-  const root = document.documentElement;
-  const view = window.visualViewport || { offsetTop: 0, height: innerHeight, width: innerWidth };
-  const inView = (element) => {
-    const box = element.getBoundingClientRect();
-    return box.height > 0 && box.top >= view.offsetTop - 1 && box.bottom <= view.offsetTop + view.height + 1 && box.left >= -1 && box.right <= view.width + 1;
-  };
-  const runs = document.querySelectorAll('#transcript .run');
-  const last = runs[runs.length - 1];
-  // The newest output's last line: the run's bottom, above the field.
-  const range = document.createRange();
-  range.selectNodeContents(last.querySelector('span'));
-  const lines = Array.from(range.getClientRects()).filter((box) => box.height > 0);
-  const newest = lines[lines.length - 1];
-  return {
-    width: root.clientWidth,
-    scrollWidth: root.scrollWidth,
-    fieldInView: inView(document.getElementById('year')),
-    newestInView: !newest || (newest.top >= view.offsetTop - 1 && newest.bottom <= view.offsetTop + view.height + 1),
-  };
-}`;

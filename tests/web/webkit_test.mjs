@@ -6,11 +6,12 @@
 // (tests/web/scenario.mjs), and axe-core with no violation.
 //
 //   node tests/web/webkit_test.mjs <page folder> [screenshot.png]
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { kChords, pasteInPage, serveOn, startWebKit, waitForStateInPage } from './page_support.mjs';
-import { runAxe, runScenario } from './scenario.mjs';
+import { runScenario } from './scenario.mjs';
 
 // WebDriver's codes of the keys that have no character.
 const kKeyCodes = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Shift: Key.SHIFT, Control: Key.CONTROL };
@@ -53,8 +54,11 @@ const server = await serveOn(folder);
 const webkit = await startWebKit();
 try {
   const driver = webkitDriver(webkit.driver, server.url);
-  await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
-  await runAxe(driver);
+  const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
+  // axe-core decides every rule here (the page's colours are plain, with
+  // no image or gradient behind any text): a result it leaves open is a
+  // new question for this test to answer its own way.
+  assert.deepEqual(incomplete, [], `axe-core left these open in WebKit`);
 } finally {
   await webkit.stop();
   await server.stop();

@@ -1,0 +1,58 @@
+# SPDX-License-Identifier: MIT
+# The page's tests beyond Chromium's own (web_page, in web/WebPage.cmake):
+# the shared scenario in Firefox and in WebKit, the page installed and
+# offline, and Lighthouse's four scores.  Included by web/WebPage.cmake,
+# after the page's files and the service worker's (web/ServiceWorker.cmake),
+# each test is left out, with its reason, where what it drives is missing.
+# Every browser is Debian's; the drivers are the locked npm packages.
+if(NOT build_tests)
+  return()
+endif()
+set(web_tests ${PROJECT_SOURCE_DIR}/tests/web)
+set(web_npm ${PROJECT_SOURCE_DIR}/node_modules)
+find_program(FEASTDATES_FIREFOX NAMES firefox-esr firefox)
+find_program(FEASTDATES_WEBKITWEBDRIVER NAMES WebKitWebDriver)
+find_program(FEASTDATES_XVFB NAMES Xvfb)
+# MiniBrowser lives in WebKitGTK's own library folder, which no PATH names.
+file(GLOB minibrowser_folders LIST_DIRECTORIES true
+  /usr/lib/*/webkit2gtk-4.* /usr/lib/webkit2gtk-4.* /usr/libexec/webkit2gtk-4.*)
+find_program(FEASTDATES_MINIBROWSER NAMES MiniBrowser PATHS ${minibrowser_folders} NO_DEFAULT_PATH)
+find_program(FEASTDATES_CHROMIUM NAMES chromium)
+
+# Firefox over WebDriver BiDi, by puppeteer-core.
+if(FEASTDATES_NODE AND FEASTDATES_FIREFOX AND EXISTS ${web_npm}/puppeteer-core/package.json
+   AND EXISTS ${web_npm}/axe-core/axe.min.js)
+  add_test(NAME web_firefox
+    COMMAND ${FEASTDATES_NODE} ${web_tests}/firefox_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-firefox.png)
+  set_tests_properties(web_firefox PROPERTIES ENVIRONMENT FEASTDATES_FIREFOX=${FEASTDATES_FIREFOX} TIMEOUT 600)
+else()
+  message(STATUS "left out of this build: web_firefox: it needs node, Debian's firefox-esr and `npm ci`")
+endif()
+
+# WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own,
+# by selenium-webdriver.
+if(FEASTDATES_NODE AND FEASTDATES_WEBKITWEBDRIVER AND FEASTDATES_MINIBROWSER AND FEASTDATES_XVFB
+   AND EXISTS ${web_npm}/selenium-webdriver/package.json AND EXISTS ${web_npm}/axe-core/axe.min.js)
+  add_test(NAME web_webkit
+    COMMAND ${FEASTDATES_NODE} ${web_tests}/webkit_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-webkit.png)
+  set_tests_properties(web_webkit PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
+else()
+  message(STATUS "left out of this build: web_webkit: it needs node, Debian's webkit2gtk-driver (WebKitWebDriver and MiniBrowser), xvfb and `npm ci`")
+endif()
+
+# Chromium by playwright-core: the service worker's offline copy, and a
+# new build's worker replacing it; Lighthouse, by its own Node API.
+if(FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json)
+  add_test(NAME web_offline
+    COMMAND ${FEASTDATES_NODE} ${web_tests}/offline_test.mjs ${web_dir}
+      ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files})
+  set_tests_properties(web_offline PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+else()
+  message(STATUS "left out of this build: web_offline: it needs node, Debian's chromium and `npm ci`")
+endif()
+if(FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/lighthouse/package.json)
+  add_test(NAME web_lighthouse COMMAND ${FEASTDATES_NODE} ${web_tests}/lighthouse_test.mjs ${web_dir})
+  set_tests_properties(web_lighthouse PROPERTIES ENVIRONMENT CHROME_PATH=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+else()
+  message(STATUS "left out of this build: web_lighthouse: it needs node, Debian's chromium and `npm ci`")
+endif()

@@ -101,7 +101,7 @@
       101: 'Writing the output failed.',
       106: atEnd
         ? 'The input ended before a year.'
-        : 'The line read is not a year: a whole number from -2147483648 to 2147483647, in decimal, or in hexadecimal after $, or in binary after %.',
+        : 'The line read is not a year: a year is a 32-bit whole number, in decimal, or in hexadecimal after $, or in binary after %.',
       215: 'The calculation for that year overflowed the 32-bit range: from the year 178953210 on, the Passover rule does.',
     };
     return `${words[code] || `Reading the input failed, with the system's error code ${code}.`} (Exit status ${code}.)`;

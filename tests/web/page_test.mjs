@@ -283,6 +283,16 @@ test('the field is named by its prompt; the transcript is a log', async ({ brows
   const { context, page } = await open(browser, server, kDesktop);
   await page.getByRole('textbox', { name: kPrompt.trim(), exact: true }).waitFor({ timeout: kWait });
   assert.equal(await page.getByRole('log').count(), 1);
+  // A phone's keyboard for text, with nothing of its own put in: years
+  // may be $7CF or -%101.
+  const field = await page.evaluate(() => {
+    const year = document.getElementById('year');
+    const names = ['type', 'autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck', 'enterkeyhint', 'inputmode'];
+    return Object.fromEntries(names.map((name) => [name, year.getAttribute(name)]));
+  });
+  assert.deepEqual(field, {
+    type: 'text', autocomplete: 'off', autocorrect: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'enter', inputmode: null,
+  });
   await context.close();
 });
 

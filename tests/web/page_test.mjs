@@ -72,6 +72,7 @@ async function expectReadable(page, where) {
 // for a check of its own to be written.
 async function expectAccessible(page, driver, where, incomplete = []) {
   incomplete.push(...(await runAxe(driver)));
+  console.log(`# ${where}: axe-core left incomplete: ${incomplete.map((rule) => `${rule.id} (${rule.nodes.map((node) => node.messages.join(' ')).join('; ')})`).join(', ') || 'nothing'}`);
   await expectReadable(page, where);
   const others = incomplete.filter((rule) => rule.id !== 'color-contrast');
   assert.deepEqual(others, [], `${where}: axe-core left these incomplete`);

@@ -132,14 +132,21 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   incomplete.push(...(await runAxe(driver)));
 
   // Tab and Shift+Tab move between the field and the page's controls; a
-  // key typed on a button reaches no line.
+  // key typed on a button reaches no line, and the line typed is kept.
+  await driver.type('20');
   await driver.press('Tab');
   assert.equal(await driver.focusedId(), 'end');
+  await driver.type('24');
   await driver.press('Tab');
   assert.equal(await driver.focusedId(), 'again');
   await driver.press('Shift+Tab');
   await driver.press('Shift+Tab');
   assert.equal(await driver.focusedId(), 'year');
+  page = await snapshot(driver);
+  assert.equal(page.field, '20');
+  assert.equal(page.state, 'waiting');
+  await driver.press('Backspace');
+  await driver.press('Backspace');
 
   // A paste of a dozen lines is read line by line, to the end at 0.  Digits
   // typed before the paste join its first line; the empty line is read at

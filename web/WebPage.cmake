@@ -6,6 +6,17 @@
 # build includes this file, after the decision whether to build the tests
 # (build_tests); it adds no folder of its own to the build tree, so that
 # build/<preset>/web/ holds nothing but the page.
+#
+# In script mode it writes the module's bytes in hexadecimal into a script,
+# for the page opened from a file (file://), where a browser runs a script
+# beside the page but fetches no module:
+#   cmake -Dmodule=<feastdates.wasm> -Doutput=<feastdates-module.js> -P web/WebPage.cmake
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(READ ${module} hex HEX)
+  file(WRITE ${output} "// SPDX-License-Identifier: MIT\n// feastdates.wasm, for the page opened from a file; made by web/WebPage.cmake.\nvar feastdatesModuleHex = '${hex}';\n")
+  return()
+endif()
+
 set(web_dir ${PROJECT_BINARY_DIR}/web)
 
 set(web_sources
@@ -32,7 +43,13 @@ add_custom_command(OUTPUT ${web_dir}/feastdates.wasm
   DEPENDS feastdates
   COMMENT "Stripping the module for the web page")
 list(APPEND web_outputs ${web_dir}/feastdates.wasm)
-add_custom_target(web_page ALL DEPENDS ${web_outputs})
+# Only a page opened from a file loads it: it is not among the files a
+# served page fetches (web_outputs), nor among those its worker keeps.
+add_custom_command(OUTPUT ${web_dir}/feastdates-module.js
+  COMMAND ${CMAKE_COMMAND} -Dmodule=${web_dir}/feastdates.wasm -Doutput=${web_dir}/feastdates-module.js -P ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${web_dir}/feastdates.wasm ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Writing the module into a script for the page opened from a file")
+add_custom_target(web_page ALL DEPENDS ${web_outputs} ${web_dir}/feastdates-module.js)
 
 # The service worker, the manifest and the icon, and the tests in the other
 # engines, where they are in the tree.

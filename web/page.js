@@ -201,8 +201,25 @@
     runs: () => runs,
   };
 
+  // A page opened from a file may not fetch the module, but may run a
+  // script beside it: the build writes the module's bytes into one.
+  function fromFile() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'feastdates-module.js';
+      script.onload = () => {
+        const hex = window.feastdatesModuleHex;
+        const bytes = new Uint8Array(hex.length / 2);
+        for (let i = 0; i < bytes.length; i++) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+        resolve(WebAssembly.compile(bytes));
+      };
+      script.onerror = () => reject(new Error('feastdates-module.js is missing'));
+      document.head.append(script);
+    });
+  }
+
   const served = /^https?:$/.test(location.protocol);
-  FeastdatesReplay.compile('feastdates.wasm').then(
+  (location.protocol === 'file:' ? fromFile() : FeastdatesReplay.compile('feastdates.wasm')).then(
     (compiled) => {
       module = compiled;
       year.disabled = false;
@@ -217,7 +234,7 @@
     (error) => {
       status.textContent = served
         ? `The program could not be loaded: ${error.message}.`
-        : 'A page opened from a file cannot load the program: browsers do not let it. Serve the folder instead: run ' +
+        : 'This browser does not let a page opened from a file load the program. Serve the folder instead: run ' +
           '`python3 -m http.server --bind 127.0.0.1` in it, then open http://127.0.0.1:8000/.';
       root.dataset.state = 'failed';
     }

@@ -9,6 +9,7 @@
 //   node tests/web/page_test.mjs <page folder> [folder for screenshots]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -313,13 +314,25 @@ test('a server that sends the module with another type', async ({ browser, serve
   await context.close();
 });
 
-test('opened from a file, the page says how to serve it', async ({ browser }) => {
+test('opened from a file, the page works; without its module’s script it says how to serve it', async ({ browser }) => {
   const context = await browser.newContext(kDesktop);
   const page = await context.newPage();
   const driver = driverOf(page);
   await driver.goto(pathToFileURL(path.join(folder, 'index.html')).href);
-  await driver.waitForState('failed');
-  assert.match(await page.locator('#status').innerText(), /python3 -m http\.server --bind 127\.0\.0\.1/);
+  await driver.waitForState('waiting');
+  await page.keyboard.type('2024');
+  await page.keyboard.press('Enter');
+  await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
+  // The same page with no script of the module.
+  const bare = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-page-'));
+  try {
+    for (const name of ['index.html', 'page.css', 'page.js', 'wasi-replay.js']) fs.copyFileSync(path.join(folder, name), path.join(bare, name));
+    await driver.goto(pathToFileURL(path.join(bare, 'index.html')).href);
+    await driver.waitForState('failed');
+    assert.match(await page.locator('#status').innerText(), /Serve the folder instead: run `python3 -m http\.server --bind 127\.0\.0\.1` in it/);
+  } finally {
+    fs.rmSync(bare, { recursive: true, force: true });
+  }
   await context.close();
 });
 

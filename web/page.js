@@ -191,7 +191,13 @@
     reveal();
   });
 
-  if (window.visualViewport) visualViewport.addEventListener('resize', reveal);
+  // A phone's keyboard coming up shrinks the visual viewport; a pinch zoom
+  // too, which is left alone while the field has no focus.
+  if (window.visualViewport) {
+    visualViewport.addEventListener('resize', () => {
+      if (document.activeElement === year) reveal();
+    });
+  }
 
   // For the page's tests and for anyone curious in the console.
   window.feastdates = {

@@ -262,6 +262,24 @@ test('fits: no sideways scroll at 320 CSS px and at 400% zoom, the field and new
   }
 });
 
+test('a phone: the keyboard coming up keeps the field and the newest output in view', async ({ browser, server }) => {
+  const { context, page, driver } = await open(browser, server, kPhone);
+  const years = ['2024', '1999', '2000', '2001', '2002', '2003'];
+  await driver.paste(years.map((year) => `${year}\n`).join(''));
+  await expectRun(driver, wasm, { input: years.map((year) => `${year}\n`).join(''), echoes: years.map((year) => `${year}\r\n`) });
+  // Scrolled back to the top, as a reader would, then the keyboard takes
+  // the lower half of the screen.
+  await page.evaluate(() => scrollTo(0, 0));
+  assert.equal((await fits(page)).fieldInView, false, 'the field out of view at the top');
+  await page.setViewportSize({ width: 360, height: 360 });
+  // The resize event comes before the next frame's callbacks.
+  await page.waitForFunction(() => visualViewport.height === 360, null, { timeout: kWait });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const seen = await fits(page);
+  assert.ok(seen.fieldInView && seen.newestInView, JSON.stringify(seen));
+  await context.close();
+});
+
 test('dark mode, reduced motion, the focus ring', async ({ browser, server }) => {
   const { context, page, driver } = await open(browser, server, { ...kPhone, colorScheme: 'dark', reducedMotion: 'reduce' });
   await page.keyboard.type('2024');

@@ -41,7 +41,7 @@ else()
 endif()
 
 # Chromium by playwright-core: the service worker's offline copy, and a
-# new build's worker replacing it; Lighthouse, by its own Node API.
+# new build's worker replacing it; Lighthouse, its own command.
 if(FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json)
   add_test(NAME web_offline
     COMMAND ${FEASTDATES_NODE} ${web_tests}/offline_test.mjs ${web_dir}
@@ -52,7 +52,9 @@ else()
 endif()
 if(FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/lighthouse/package.json)
   add_test(NAME web_lighthouse COMMAND ${FEASTDATES_NODE} ${web_tests}/lighthouse_test.mjs ${web_dir})
-  set_tests_properties(web_lighthouse PROPERTIES ENVIRONMENT CHROME_PATH=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+  # Alone: the other browsers' tests beside it would stretch the
+  # main-thread tasks it scales as a phone's.
+  set_tests_properties(web_lighthouse PROPERTIES ENVIRONMENT CHROME_PATH=${FEASTDATES_CHROMIUM} RUN_SERIAL TRUE TIMEOUT 900)
 else()
   message(STATUS "left out of this build: web_lighthouse: it needs node, Debian's chromium and `npm ci`")
 endif()

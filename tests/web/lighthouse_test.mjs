@@ -5,7 +5,8 @@
 // with a processor four times slower (simulated), against the page served
 // by Python's http.server as the README tells a user to: each of the four
 // categories (performance, accessibility, best practices, SEO) scores at
-// least kFloor.  The scores, and each audit that fell short, are printed.
+// least kFloor, the median of up to three runs.  The scores, and each audit
+// that fell short, are printed.
 //
 //   node tests/web/lighthouse_test.mjs <page folder>
 import assert from 'node:assert/strict';
@@ -33,31 +34,55 @@ const command = path.join(path.dirname(require.resolve('lighthouse/package.json'
 // As root Chromium runs only without its sandbox.
 const flags = ['--headless=new', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-lighthouse-'));
-const report = path.join(work, 'report.json');
-const server = await serveOn(folder);
-try {
+// One run of Lighthouse against `url`: resolves to its four scores, after
+// printing them with the page's timings and every audit that fell short.
+async function score(url, report) {
   await promisify(execFile)(
     process.execPath,
-    [command, server.url, '--output=json', `--output-path=${report}`, `--chrome-flags=${flags.join(' ')}`, '--quiet'],
+    [command, url, '--output=json', `--output-path=${report}`, `--chrome-flags=${flags.join(' ')}`, '--quiet'],
     { maxBuffer: 1 << 26 }
   );
   const result = JSON.parse(fs.readFileSync(report, 'utf8'));
-  assert.deepEqual(result.runWarnings, [], 'Lighthouse warned of its run');
+  assert.equal(result.configSettings.formFactor, 'mobile', 'the default settings are a phone');
+  // A loaded machine's processor seems slow to Lighthouse, which says so
+  // and scores on; any other warning is of the run itself (a redirect, a
+  // page that never settled).
+  for (const warning of result.runWarnings) console.log(`Lighthouse warns: ${warning}`);
+  const others = result.runWarnings.filter((warning) => !/slower CPU than\s+Lighthouse expects/.test(warning));
+  assert.deepEqual(others, [], 'Lighthouse warned of its run');
   const scores = Object.fromEntries(kCategories.map((id) => [id, Math.round(result.categories[id].score * 100)]));
   console.log(`Lighthouse ${result.lighthouseVersion}, ${result.configSettings.formFactor}: ${JSON.stringify(scores)}`);
   for (const id of ['first-contentful-paint', 'largest-contentful-paint', 'interactive', 'total-blocking-time', 'total-byte-weight']) {
     console.log(`  ${result.audits[id].title}: ${result.audits[id].displayValue}`);
   }
-  // What fell short, by category, for whoever reads a failure.
   for (const id of kCategories) {
     for (const { id: audit, weight } of result.categories[id].auditRefs) {
-      const { score, title, displayValue = '' } = result.audits[audit];
-      if (weight > 0 && score !== null && score < 1) console.log(`  ${id}: ${title} (${score}) ${displayValue}`);
+      const { score: got, title, displayValue = '' } = result.audits[audit];
+      if (weight > 0 && got !== null && got < 1) console.log(`  ${id}: ${title} (${got}) ${displayValue}`);
     }
   }
-  assert.equal(result.configSettings.formFactor, 'mobile', 'the default settings are a phone');
-  for (const id of kCategories) assert.ok(scores[id] >= kFloor, `${id} scores ${scores[id]}, under ${kFloor}`);
+  return scores;
+}
+
+// Each category's median over three runs, as Lighthouse's guide to its
+// variability advises (a moment's load on the machine stretches one run's
+// main-thread tasks, which it scales as a phone's).  When the first two
+// runs agree that a category is at the floor or above, or that it is
+// under, the third cannot move its median across the floor, and is not
+// made.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-lighthouse-'));
+const server = await serveOn(folder);
+try {
+  const runs = [];
+  const open = () => kCategories.some((id) => runs.filter((run) => run[id] >= kFloor).length === 1);
+  while (runs.length < 2 || (runs.length < 3 && open())) {
+    runs.push(await score(server.url, path.join(work, `report-${runs.length}.json`)));
+  }
+  // The median is at the floor or above when most runs are.
+  for (const id of kCategories) {
+    const above = runs.filter((run) => run[id] >= kFloor).length;
+    assert.ok(above * 2 > runs.length, `${id}: the median of ${runs.map((run) => run[id]).join(', ')} is under ${kFloor}`);
+  }
 } finally {
   await server.stop();
   fs.rmSync(work, { recursive: true, force: true });

@@ -396,18 +396,28 @@ export function pasteInPage(text) {
 
 // In the page: resolves once the page's state (data-state on its root) is
 // `state`; rejects at once when the page has failed, with what its status
-// says.
-export function waitForStateInPage(state) {
+// says, and after `limitMs` without the state, naming the state it is in
+// (a bound for a test that would otherwise wait for ever: the page changes
+// its state within the event that changes it).
+export function waitForStateInPage(state, limitMs = 120_000) {
   return new Promise((resolve, reject) => {
     const root = document.documentElement;
+    const said = () => document.querySelector('#status')?.textContent;
     const observer = new MutationObserver(() => check());
+    const stop = (settle, value) => {
+      observer.disconnect();
+      clearTimeout(limit);
+      settle(value);
+    };
     const check = () => {
       const now = root.dataset.state;
-      if (now !== state && now !== 'failed') return;
-      observer.disconnect();
-      if (now === state) resolve();
-      else reject(new Error(`the page failed: ${document.querySelector('#status')?.textContent}`));
+      if (now === state) stop(resolve);
+      else if (now === 'failed') stop(reject, new Error(`the page failed: ${said()}`));
     };
+    const limit = setTimeout(
+      () => stop(reject, new Error(`the page is still ${root.dataset.state} after ${limitMs / 1000} s, never ${state}: ${said()}`)),
+      limitMs
+    );
     observer.observe(root, { attributes: true, attributeFilter: ['data-state'] });
     check();
   });

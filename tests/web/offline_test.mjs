@@ -1,11 +1,12 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The page installed and offline, in headless Chromium (Debian's chromium,
-// driven by playwright-core): after a first visit its service worker
-// serves it with the network cut, and it answers 2024 with the module's own
-// bytes; a changed build (a new worker, its version made from the new
-// files) is what the next visit shows, and it replaces the old version's
-// cache, which then serves the page offline in its turn.
+// driven by playwright-core, on a profile of its own): Chromium finds it
+// installable (its manifest, its icon, its worker); after a first visit
+// its service worker serves it with the network cut, and it answers 2024
+// with the module's own bytes; a changed build (a new worker, its version
+// made from the new files) is what the next visit shows, and it replaces
+// the old version's cache, which then serves the page offline in its turn.
 //
 //   node tests/web/offline_test.mjs <page folder> <cmake> <ServiceWorker.cmake> <the files it keeps>
 // (the last three as the build runs them: the command, the script, and its
@@ -15,7 +16,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { kPrompt, launchChromium, runUnderNode, serveOn, waitForStateInPage } from './page_support.mjs';
+import { kPrompt, launchChromiumProfile, runUnderNode, serveOn, waitForStateInPage } from './page_support.mjs';
 
 const [folder, cmake, script, files] = process.argv.slice(2);
 if (!files) {
@@ -81,7 +82,7 @@ function controlled() {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-offline-'));
 const served = path.join(work, 'page');
 fs.cpSync(folder, served, { recursive: true });
-const browser = await launchChromium();
+const context = await launchChromiumProfile(path.join(work, 'profile'));
 let server;
 try {
   step('the build writes the same worker again from the same files');
@@ -91,14 +92,19 @@ try {
   const first = versionIn(served);
   assert.ok(first, 'sw.js names no version');
 
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  step('first visit: the worker installs and takes control');
+  const page = context.pages()[0] ?? (await context.newPage());
+  step('first visit: the worker installs and takes control; Chromium could install the page as an app');
   server = await serveOn(served);
   await page.goto(server.url);
   assert.equal(await page.evaluate(controlled), true);
   let state = await page.evaluate(settled);
   assert.deepEqual(state.caches, [`feastdates ${server.url} ${first}`], 'the caches after the first visit');
+  const cdp = await context.newCDPSession(page);
+  const { errors } = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(errors, [], 'the web app manifest has errors');
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'Chromium would not install the page');
+  await cdp.detach();
   await answers2024(page);
 
   step('offline: the server stopped, the browser offline, the page reloaded');
@@ -135,7 +141,7 @@ try {
   assert.ok(await page.evaluate(isNext), 'offline, the old version of the page came back');
   await answers2024(page);
 } finally {
-  await browser.close();
+  await context.close();
   await server?.stop();
   fs.rmSync(work, { recursive: true, force: true });
 }

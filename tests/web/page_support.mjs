@@ -194,8 +194,20 @@ export function onPath(name) {
 // its sandbox.
 export async function launchChromium() {
   const { chromium } = await import('playwright-core');
+  return chromium.launch(chromiumOptions());
+}
+
+// The same on a profile of its own in the folder `profile`, as a user's
+// browser is (not a private window, where Chromium installs no web app).
+// Resolves to the playwright BrowserContext.
+export async function launchChromiumProfile(profile) {
+  const { chromium } = await import('playwright-core');
+  return chromium.launchPersistentContext(profile, chromiumOptions());
+}
+
+function chromiumOptions() {
   const args = typeof process.getuid === 'function' && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  return chromium.launch({ executablePath: process.env.FEASTDATES_CHROMIUM || onPath('chromium'), headless: true, args });
+  return { executablePath: process.env.FEASTDATES_CHROMIUM || onPath('chromium'), headless: true, args };
 }
 
 // Debian's Firefox ESR: FEASTDATES_FIREFOX, or firefox-esr on PATH.

@@ -313,7 +313,10 @@ export function miniBrowser() {
 export async function startWebKit() {
   const { Builder } = await import('selenium-webdriver');
   const x = await startXvfb();
-  const env = { ...process.env, DISPLAY: x.display };
+  // On that display only, even in a desktop's session, where GTK would
+  // take a Wayland display first.
+  const env = { ...process.env, DISPLAY: x.display, GDK_BACKEND: 'x11' };
+  delete env.WAYLAND_DISPLAY;
   let webdriver;
   let url;
   try {

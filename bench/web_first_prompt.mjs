@@ -7,7 +7,8 @@
 // that the machine's drift hits both alike.  Every round starts with
 // nothing cached: a fresh browser context (Chromium, Firefox) or a fresh
 // automation session, whose data is its own (WebKit).  It prints, too, the
-// bytes of the page's first load as each engine counts them, and gzipped.
+// bytes of what the page fetched up to its first prompt, as each engine
+// counts them, and gzipped.
 //   node bench/web_first_prompt.mjs <page folder> [rounds]
 // The page's own time is its performance mark 'feastdates-first-prompt',
 // made as it shows the prompt (data-state=waiting); the empty page's is the
@@ -34,13 +35,15 @@ if (!folder) {
 const rounds = Number(roundsArgument);
 
 // In the page: the time to the first prompt, or the empty page's load,
-// and what the first load fetched, [name, bytes over the network].
+// and what the page fetched up to then, [name, bytes over the network]
+// (the icon and the service worker come after, as the browser gets to
+// them).
 const kTimes = `(empty) => {
   const navigation = performance.getEntriesByType('navigation')[0];
   const time = empty ? navigation.loadEventEnd : performance.getEntriesByName('feastdates-first-prompt')[0]?.startTime;
-  const fetched = [navigation, ...performance.getEntriesByType('resource')].map((entry) => [
-    new URL(entry.name).pathname.replace(/^.*\\//, '') || 'index.html', entry.transferSize ?? 0,
-  ]);
+  const fetched = [navigation, ...performance.getEntriesByType('resource')]
+    .filter((entry) => entry.responseEnd <= time)
+    .map((entry) => [new URL(entry.name).pathname.replace(/^.*\\//, '') || 'index.html', entry.transferSize ?? 0]);
   return { time, fetched };
 }`;
 
@@ -137,7 +140,7 @@ try {
     console.log(
       `${engine.name}: first prompt ${page.toFixed(0)} ms, empty page ${empty.toFixed(0)} ms: ratio ${(page / empty).toFixed(2)} ` +
         `(medians of ${rounds}; page ${Math.min(...times.page).toFixed(0)}-${Math.max(...times.page).toFixed(0)} ms, ` +
-        `empty ${Math.min(...times.empty).toFixed(0)}-${Math.max(...times.empty).toFixed(0)} ms); first load ` +
+        `empty ${Math.min(...times.empty).toFixed(0)}-${Math.max(...times.empty).toFixed(0)} ms); up to the prompt ` +
         `${fetched.length} files, ${network ? `${network} bytes over the network, ` : ''}${gzip} bytes gzipped ` +
         `(${fetched.map(([name]) => name).join(' ')})`
     );

@@ -52,8 +52,8 @@ async function answers2024(page) {
 // Resolves, in the page, once the registration's newest worker is the
 // active one: after an update check, any worker installing or waiting has
 // become active (it skips waiting) or failed, and the active one is
-// activated.  Resolves to this origin's
-// cache names and the active worker's state.
+// activated.  Resolves to this origin's cache names and the active
+// worker's state.
 function settled() {
   return (async () => {
     const registration = await navigator.serviceWorker.ready;
@@ -79,6 +79,21 @@ function controlled() {
     : new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true }));
 }
 
+// `page` evaluates `inPage`, a wait on the service worker, rejecting with
+// `what` when that never comes (a worker that fails to register, or never
+// takes over, leaves the wait without an event to end it).
+async function bounded(page, inPage, what, limitMs = 120_000) {
+  let limit;
+  const never = new Promise((_, reject) => {
+    limit = setTimeout(() => reject(new Error(`${what}: nothing after ${limitMs / 1000} s`)), limitMs);
+  });
+  try {
+    return await Promise.race([page.evaluate(inPage), never]);
+  } finally {
+    clearTimeout(limit);
+  }
+}
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-offline-'));
 const served = path.join(work, 'page');
 fs.cpSync(folder, served, { recursive: true });
@@ -96,8 +111,8 @@ try {
   step('first visit: the worker installs and takes control; Chromium could install the page as an app');
   server = await serveOn(served);
   await page.goto(server.url);
-  assert.equal(await page.evaluate(controlled), true);
-  let state = await page.evaluate(settled);
+  assert.equal(await bounded(page, controlled, 'no service worker took control of the page'), true);
+  let state = await bounded(page, settled, 'the service worker never became active');
   assert.deepEqual(state.caches, [`feastdates ${server.url} ${first}`], 'the caches after the first visit');
   const cdp = await context.newCDPSession(page);
   const { errors } = await cdp.send('Page.getAppManifest');
@@ -129,7 +144,7 @@ try {
   server = await serveOn(served, server.port);
   await page.goto(server.url);
   assert.ok(await page.evaluate(isNext), 'the next visit showed the old page');
-  state = await page.evaluate(settled);
+  state = await bounded(page, settled, 'the new service worker never became active');
   assert.deepEqual(state, { caches: [`feastdates ${server.url} ${next}`], active: 'activated' }, 'the caches after the next visit');
   await answers2024(page);
 

@@ -5,9 +5,8 @@
 // (tests/web/scenario.mjs), and axe-core with no violation.
 //
 //   node tests/web/firefox_test.mjs <page folder> [screenshot.png]
-import assert from 'node:assert/strict';
 import path from 'node:path';
-import { kChords, launchFirefox, pasteInPage, serveOn, waitForStateInPage } from './page_support.mjs';
+import { expectIncompleteChecked, kChords, launchFirefox, pasteInPage, serveOn, waitForStateInPage } from './page_support.mjs';
 import { runScenario } from './scenario.mjs';
 
 // The scenario's driver over a puppeteer Page, relative URLs taken from
@@ -45,10 +44,7 @@ try {
   const page = await browser.newPage();
   const driver = firefoxDriver(page, server.url);
   const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
-  // axe-core decides every rule here (the page's colours are plain, with
-  // no image or gradient behind any text): a result it leaves open is a
-  // new question for this test to answer its own way.
-  assert.deepEqual(incomplete, [], `axe-core left these open in Firefox`);
+  await expectIncompleteChecked(driver, incomplete, 'Firefox');
 } finally {
   await browser.close();
   await server.stop();

@@ -447,4 +447,19 @@ export const kChords = {
   'Shift+Tab': ['Shift', 'Tab'],
   'Control+d': ['Control', 'd'],
 };
+// What axe-core leaves "incomplete" (`incomplete`, from the scenario),
+// checked in the page through a scenario driver: the contrast of a text,
+// which it leaves open where it cannot tell the background, is measured
+// for every text instead (kTextColours: 4.5:1 and 16 px at least); any
+// other open rule fails, for a check of its own to be written.
+export async function expectIncompleteChecked(driver, incomplete, where) {
+  const texts = await driver.evaluate(kTextColours);
+  if (texts.length <= 5) throw new Error(`${where}: only ${texts.length} texts found on the page`);
+  for (const { text, contrast, size } of texts) {
+    if (!(contrast >= 4.5)) throw new Error(`${where}: "${text}" has a contrast of ${contrast.toFixed(2)}:1`);
+    if (!(size >= 16)) throw new Error(`${where}: "${text}" is ${size} px`);
+  }
+  const others = incomplete.filter((rule) => rule.id !== 'color-contrast').map((rule) => rule.id);
+  if (others.length > 0) throw new Error(`${where}: axe-core left open ${others.join(', ')}`);
+}
 // ---- end of the Firefox, WebKit and server section ----

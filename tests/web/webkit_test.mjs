@@ -6,11 +6,10 @@
 // (tests/web/scenario.mjs), and axe-core with no violation.
 //
 //   node tests/web/webkit_test.mjs <page folder> [screenshot.png]
-import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { kChords, pasteInPage, serveOn, startWebKit, waitForStateInPage } from './page_support.mjs';
+import { expectIncompleteChecked, kChords, pasteInPage, serveOn, startWebKit, waitForStateInPage } from './page_support.mjs';
 import { runScenario } from './scenario.mjs';
 
 // WebDriver's codes of the keys that have no character.
@@ -55,10 +54,7 @@ const webkit = await startWebKit();
 try {
   const driver = webkitDriver(webkit.driver, server.url);
   const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
-  // axe-core decides every rule here (the page's colours are plain, with
-  // no image or gradient behind any text): a result it leaves open is a
-  // new question for this test to answer its own way.
-  assert.deepEqual(incomplete, [], `axe-core left these open in WebKit`);
+  await expectIncompleteChecked(driver, incomplete, 'WebKit');
 } finally {
   await webkit.stop();
   await server.stop();

@@ -6,21 +6,9 @@
 // place).
 #pragma once
 
+#include "base/compiler.h"
 #include "base/runtime_error.h"
 #include "base/system.h"
-
-// FEASTDATES_AT_CALL_SITE marks an always-inlined helper whose code debug
-// information attributes to the line that uses it (clang's nodebug does
-// that), so that addr2line names the calculator's line and not this header's.
-// FEASTDATES_NOMERGE keeps clang from folding the Stop calls of many checks
-// into one; for GCC, the build turns off the passes that would.
-#if defined(__clang__)
-#define FEASTDATES_AT_CALL_SITE [[gnu::always_inline, gnu::nodebug]]
-#define FEASTDATES_NOMERGE [[clang::nomerge]]
-#else
-#define FEASTDATES_AT_CALL_SITE [[gnu::always_inline]]
-#define FEASTDATES_NOMERGE
-#endif
 
 namespace feastdates {
 

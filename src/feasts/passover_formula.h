@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "base/checked_int32.h"
+#include "base/compiler.h"
 #include "feasts/feast_date.h"
 
 namespace feastdates {
@@ -29,7 +30,6 @@ static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<doub
 // that gives the same M1 and the same outcome of both comparisons in every
 // year from 1 to 178953209, the last before the overflow, as the proof
 // shows year by year.
-inline constexpr bool kLongDoubleIsX87Extended = std::numeric_limits<long double>::digits == 64;
 using PassoverReal = std::conditional_t<kLongDoubleIsX87Extended, long double, double>;
 
 // Never defined, and not constexpr: a decimal that Nearest could not divide

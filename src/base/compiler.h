@@ -23,10 +23,11 @@
 
 namespace feastdates {
 
-// Whether long double is x87 extended precision (x86-64, i686, mingw-w64).
-// Elsewhere it is binary128, IBM double-double or binary64 itself, which the
-// compiler decides for the target (the DOS build asks for binary64 with
-// -mlong-double-64).
-inline constexpr bool kLongDoubleIsX87Extended = std::numeric_limits<long double>::digits == 64;
+// Whether long double rounds to a 64-bit mantissa, as x87 extended precision
+// does (x86-64, i686, mingw-w64) and the 68881's extended format of m68k
+// too.  Elsewhere it is binary128, IBM double-double or binary64 itself,
+// which the compiler decides for the target (the DOS build asks for binary64
+// with -mlong-double-64).
+inline constexpr bool kLongDoubleHas64BitMantissa = std::numeric_limits<long double>::digits == 64;
 
 }  // namespace feastdates

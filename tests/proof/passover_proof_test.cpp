@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Passover's real arithmetic decides every year as exact arithmetic does.
 // For each year from 1 to the last one before the overflow, each real form
-// this target has (binary64 always, x87 extended where long double is that)
-// gives the exact M1 and the exact date.  Not a sample: every year, unless
+// this target has (binary64 always, long double where it has a 64-bit
+// mantissa) gives the exact M1 and the exact date.  Not a sample: every year, unless
 // FEASTDATES_PROOF_STRIDE thins the sweep for a run under an emulator.
 #include <gtest/gtest.h>
 
@@ -187,8 +187,8 @@ void AddForm(std::vector<RealForm>& forms, std::string_view name) {
 std::vector<RealForm> RealForms() {
   std::vector<RealForm> forms;
   AddForm<double, true>(forms, "Binary64");
-  AddForm<long double, kLongDoubleIsX87Extended>(forms, "X87Extended");
-  static_assert(kLongDoubleIsX87Extended == (LDBL_MANT_DIG == 64));
+  AddForm<long double, kLongDoubleHas64BitMantissa>(forms, "Mantissa64");
+  static_assert(kLongDoubleHas64BitMantissa == (LDBL_MANT_DIG == 64));
   return forms;
 }
 

@@ -12,17 +12,11 @@
 
 namespace feastdates {
 
-// Stops the program with `number`, located at the return address of this
-// call.  It never returns, but is deliberately not declared [[noreturn]]:
-// after a noreturn call a compiler may place nothing, so that the return
-// address would be the first byte of unrelated code.  Each check follows the
-// call with a trap instruction of its own line instead.
-FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void Stop(ErrorNumber number);
-
-// Stop's counterpart where code has no addresses to take (WebAssembly):
-// located at `site`, which each check gives as &system::kSiteMark and the
-// build turns into the place of this very call (system.h).  Defined by the
-// seam of such a system alone.
+// Where code has no addresses to take (WebAssembly), a check stops through
+// this counterpart of Stop (runtime_error.h) instead: located at `site`,
+// which each check gives as &system::kSiteMark and the build turns into the
+// place of this very call (system.h).  Defined by the seam of such a system
+// alone.
 FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void StopAtSite(ErrorNumber number, const void* site);
 
 FEASTDATES_AT_CALL_SITE inline void StopIf(bool failed, ErrorNumber number) {

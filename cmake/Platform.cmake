@@ -11,13 +11,17 @@
 #     RUNNER       <words>          the command in front of the program (an
 #                                   emulator with its sysroot or prefix);
 #                                   none on the build machine's own system
-#     CAN          <abilities>      what the target can do for the tests
-#     CANNOT       <ability> <why>  ...  each ability it lacks, with the reason
-#                                   printed for the tests left out for it
+#     CANNOT       <ability> <why>  ...  each ability below that the target
+#                                   lacks, with the reason given for the
+#                                   tests left out for it; it has every other
 #     PROOF_STRIDE <N>              the Passover proof checks every N-th year
 #     INTERRUPTED  <status>         the exit status that a Ctrl-C at the prompt
 #                                   gives the program's parent: by default a
 #                                   POSIX shell's 130, 128 + SIGINT
+#     DELAY_SLOTS  <N>              how many instructions after a call run
+#                                   before its target does (PA-RISC's and
+#                                   MIPS's one): a return address lies past
+#                                   them; 0 if not given
 #     HARDENING    <measures>       see Hardening.cmake
 #     LINK         <flags>          linker flags of the target's own
 #     POST_LINK    <command>        run on the linked program, its path
@@ -29,7 +33,8 @@
 #                                   the toolchain whose error locations and
 #                                   line numbers the documents quote exactly)
 #
-# The abilities the tests ask for:
+# The abilities the tests ask for, all of which a platform has unless its
+# profile says CANNOT:
 #   strace-record  strace records the program's own requests, and only those
 #   strace-write   strace can fail the program's n-th write request
 #   strace-read    strace can fail the program's n-th read request
@@ -49,17 +54,23 @@
 #                  tests and the Passover proof run there
 #   hosted-files   a program of the target reads the host's folders and
 #                  files by name (std::filesystem): the fuzz corpus replays
+#   return-address a report's location is the return address of a check's
+#                  call of Stop, and the target's objdump lists that call as
+#                  a direct call of Stop, the location right after it
 #
 # A toolchain file is read in a scope of its own for every compiler check,
 # so the facts are plain variables, set again each time:
-#   FEASTDATES_IMAGE, FEASTDATES_SYSTEM, FEASTDATES_CAN, FEASTDATES_HARDENING,
+#   FEASTDATES_IMAGE, FEASTDATES_SYSTEM, FEASTDATES_CAN (the abilities it has),
+#   FEASTDATES_HARDENING,
 #   FEASTDATES_PLATFORM_PROOF_STRIDE, FEASTDATES_FIGURES, FEASTDATES_POST_LINK,
-#   FEASTDATES_INTERRUPTED, FEASTDATES_BEFORE_TESTS,
+#   FEASTDATES_INTERRUPTED, FEASTDATES_BEFORE_TESTS, FEASTDATES_DELAY_SLOTS,
 #   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
+set(FEASTDATES_ABILITIES strace-record strace-write strace-read valgrind pty any-stream pipe size-limit
+  plain-runtime closed-streams gtest hosted-files return-address)
 include_guard(GLOBAL)
 
 function(feastdates_platform)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS" "RUNNER;CAN;CANNOT;HARDENING;LINK;POST_LINK")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS;DELAY_SLOTS" "RUNNER;CANNOT;HARDENING;LINK;POST_LINK")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -79,25 +90,38 @@ function(feastdates_platform)
   set(FEASTDATES_PLATFORM_PROOF_STRIDE ${arg_PROOF_STRIDE} PARENT_SCOPE)
   set(FEASTDATES_HARDENING ${arg_HARDENING} PARENT_SCOPE)
   set(FEASTDATES_FIGURES "${arg_FIGURES}" PARENT_SCOPE)
-  set(FEASTDATES_CAN ${arg_CAN} PARENT_SCOPE)
   set(FEASTDATES_POST_LINK ${arg_POST_LINK} PARENT_SCOPE)
   set(FEASTDATES_BEFORE_TESTS "${arg_BEFORE_TESTS}" PARENT_SCOPE)
   if(NOT DEFINED arg_INTERRUPTED)
     set(arg_INTERRUPTED 130)
   endif()
   set(FEASTDATES_INTERRUPTED ${arg_INTERRUPTED} PARENT_SCOPE)
-  # CANNOT comes in pairs: an ability, then why.
+  if(NOT DEFINED arg_DELAY_SLOTS)
+    set(arg_DELAY_SLOTS 0)
+  endif()
+  if(NOT arg_DELAY_SLOTS MATCHES "^[0-9]$")
+    message(FATAL_ERROR "feastdates_platform: DELAY_SLOTS must be a small whole number, not '${arg_DELAY_SLOTS}'")
+  endif()
+  set(FEASTDATES_DELAY_SLOTS ${arg_DELAY_SLOTS} PARENT_SCOPE)
+  # CANNOT comes in pairs: an ability, then why.  A word that names no
+  # ability would leave out nothing, and keep the tests it meant to leave out.
   set(cannot ${arg_CANNOT})
+  set(can ${FEASTDATES_ABILITIES})
   while(cannot)
     list(POP_FRONT cannot ability reason)
+    if(NOT ability IN_LIST FEASTDATES_ABILITIES)
+      message(FATAL_ERROR "feastdates_platform: CANNOT ${ability}: no such ability (${FEASTDATES_ABILITIES})")
+    endif()
     if(NOT reason)
       message(FATAL_ERROR "feastdates_platform: CANNOT ${ability} gives no reason")
     endif()
-    if(ability IN_LIST arg_CAN)
-      message(FATAL_ERROR "feastdates_platform: ${ability} is both in CAN and in CANNOT")
+    if(NOT ability IN_LIST can)
+      message(FATAL_ERROR "feastdates_platform: CANNOT ${ability} is said twice")
     endif()
+    list(REMOVE_ITEM can ${ability})
     set(FEASTDATES_CANNOT_${ability} "${reason}" PARENT_SCOPE)
   endwhile()
+  set(FEASTDATES_CAN ${can} PARENT_SCOPE)
   # The program alone, for a static image: nothing of the toolchain's to
   # install beside it.
   set(link ${arg_LINK})
@@ -149,9 +173,9 @@ endfunction()
 function(feastdates_why_not out ability)
   if(ability IN_LIST FEASTDATES_CAN)
     set(${out} "" PARENT_SCOPE)
-  elseif(DEFINED FEASTDATES_CANNOT_${ability})
+  elseif(ability IN_LIST FEASTDATES_ABILITIES)
     set(${out} "${FEASTDATES_CANNOT_${ability}}" PARENT_SCOPE)
   else()
-    set(${out} "the platform's profile does not say that it can do ${ability}" PARENT_SCOPE)
+    message(FATAL_ERROR "a test needs ${ability}, which is no ability of cmake/Platform.cmake")
   endif()
 endfunction()

@@ -9,8 +9,6 @@ feastdates_linux_cross(i686-linux-gnu)
 feastdates_platform(
   IMAGE elf-static
   SYSTEM posix
-  CAN strace-record strace-write strace-read pty size-limit plain-runtime
-      closed-streams gtest hosted-files any-stream pipe
   CANNOT valgrind "valgrind cannot see the heap of a statically linked program"
   PROOF_STRIDE 1
   HARDENING stack-protector cf-protection fortify relro)

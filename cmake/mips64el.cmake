@@ -4,4 +4,5 @@
 set(CMAKE_SYSTEM_PROCESSOR mips64el)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 feastdates_qemu_target(mips64el-linux-gnuabi64 qemu-mips64el
+  DELAY_SLOTS 1
   HARDENING stack-protector fortify pie relro)

@@ -4,4 +4,5 @@
 set(CMAKE_SYSTEM_PROCESSOR mipsel)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 feastdates_qemu_target(mipsel-linux-gnu qemu-mipsel
+  DELAY_SLOTS 1
   HARDENING stack-protector fortify pie relro)

@@ -12,8 +12,6 @@ endif()
 feastdates_platform(
   IMAGE elf
   SYSTEM posix
-  CAN strace-record strace-write strace-read valgrind pty size-limit plain-runtime
-      closed-streams gtest hosted-files any-stream pipe
   PROOF_STRIDE 1
   HARDENING stack-protector ${branch_hardening} fortify pie relro
   FIGURES "clang 14.0.6 for x86-64 with glibc 2.36")

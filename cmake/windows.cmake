@@ -23,7 +23,6 @@ feastdates_platform(
   IMAGE pe
   SYSTEM windows
   RUNNER env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all /usr/lib/wine/wine64
-  CAN strace-record plain-runtime closed-streams gtest hosted-files any-stream pipe
   CANNOT
     strace-write "wine makes write requests of its own, so strace cannot fail the program's n-th"
     strace-read "wine makes read requests of its own, so strace cannot fail the program's n-th"

@@ -69,9 +69,13 @@ void StopAt(ErrorNumber number, const void* address) {
 }
 
 // Where code has no addresses, no check calls Stop, and there is no return
-// address to take (StopAtSite stands in).
+// address to take (StopAtSite stands in).  The return address as the
+// processor keeps it may carry more than the address: PA-RISC keeps the
+// privilege level in its two low bits.  GCC's and clang's
+// __builtin_extract_return_addr gives the address alone (GCC manual, "Getting
+// the Return or Frame Address of a Function").
 void Stop(ErrorNumber number) {
-  if constexpr (system::kCodeHasAddresses) StopAt(number, __builtin_return_address(0));
+  if constexpr (system::kCodeHasAddresses) StopAt(number, __builtin_extract_return_addr(__builtin_return_address(0)));
 }
 
 }  // namespace feastdates

@@ -80,6 +80,21 @@ TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   }
 }
 
+// The location is the very address the call of Stop returns to, as the
+// target's objdump lists the program: where an instruction starts, right
+// after a direct call of Stop (and its delay slots).  addr2line takes an
+// address inside an instruction as well, so the test above cannot tell.
+TEST_P(CheckSiteTest, TheLocationIsWhereTheCallOfStopReturnsTo) {
+  const Site& site = GetParam();
+  const Outcome outcome = RunFeastdates(site.run);
+  ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
+  const std::string location = ErrorLocation(outcome.output);
+  const std::optional<Instruction> call = CallReturningTo(location);
+  ASSERT_TRUE(call.has_value()) << "no instruction starts at " << AddressOf(location);
+  EXPECT_NE(call->text.find("<feastdates::Stop("), std::string::npos)
+      << "before " << AddressOf(location) << " lies " << call->text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()),
                          [](const ::testing::TestParamInfo<Site>& site) { return site.param.name; });
 

@@ -53,4 +53,8 @@ static_assert(!HasWord("", "pty") && !HasWord("pty-x", "pty") && !HasWord("a pt"
 // it needs is installed).
 constexpr bool Can(std::string_view ability) { return HasWord(FEASTDATES_CAN, ability); }
 
+// How many instructions after a call run before the call's target does (the
+// profile's DELAY_SLOTS): the return address lies past them.
+inline constexpr std::size_t kDelaySlots = FEASTDATES_DELAY_SLOTS;
+
 }  // namespace feastdates::testing

@@ -5,10 +5,12 @@
 # fixed address: no PIE.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 feastdates_linux_cross(i686-linux-gnu)
 feastdates_platform(
   IMAGE elf-static
   SYSTEM posix
   CANNOT valgrind "valgrind cannot see the heap of a statically linked program"
   PROOF_STRIDE 1
+  FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
   HARDENING stack-protector cf-protection fortify relro)

@@ -67,4 +67,10 @@ feastdates_platform(
     gtest "GoogleTest needs exceptions and threads, which the target lacks"
     hosted-files "the fuzz corpus replays read folders, and the module has no file system"
     return-address "a WebAssembly module's code has no addresses: a location is the offset of the check's call itself"
-  PROOF_STRIDE 997)
+  PROOF_STRIDE 997
+  NO_CODE_ADDRESSES
+  MAKES npm-package web-page
+  FUSED_MULTIPLY_ADD none
+    "WebAssembly has no fused multiply-add instruction (only the relaxed SIMD proposal, which the build does not enable)"
+  # WASI's own numbers (wasi_snapshot_preview1's errno), not Linux's.
+  ERROR_NUMBERS EPERM 63 EIO 29 EBADF 8 EISDIR 31)

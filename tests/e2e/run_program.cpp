@@ -203,11 +203,12 @@ std::vector<std::string> FailStandardOutputWrite(int n) {
 int SystemErrorNumber(std::string_view name) {
   struct Code {
     std::string_view name;
-    int linux_number, wasi_number;
+    int number;
   };
-  static constexpr Code kCodes[] = {{"EPERM", 1, 63}, {"EIO", 5, 29}, {"EBADF", 9, 8}, {"EISDIR", 21, 31}};
+  // As the platform's profile gives them (ERROR_NUMBERS).
+  static constexpr Code kCodes[] = {FEASTDATES_ERROR_NUMBERS};
   for (const Code& code : kCodes) {
-    if (code.name == name) return kImage == Image::kWasm ? code.wasi_number : code.linux_number;
+    if (code.name == name) return code.number;
   }
   throw std::runtime_error("no number for " + std::string(name));
 }

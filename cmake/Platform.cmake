@@ -22,6 +22,11 @@
 #                                   before its target does (PA-RISC's and
 #                                   MIPS's one): a return address lies past
 #                                   them; 0 if not given
+#     RETURN_ADDRESS_FLAGS <mask>   the low bits of a return address that say
+#                                   something other than where it points, and
+#                                   that __builtin_extract_return_addr keeps:
+#                                   1 on Thumb-2 (ARM's Thumb state bit); 0
+#                                   if not given
 #     HARDENING    <measures>       see Hardening.cmake: each measure that the
 #                                   target's C library and loader support
 #                                   (Debian's hardening=+all for the
@@ -101,7 +106,7 @@
 #   FEASTDATES_HARDENING,
 #   FEASTDATES_PLATFORM_PROOF_STRIDE, FEASTDATES_FIGURES, FEASTDATES_POST_LINK,
 #   FEASTDATES_INTERRUPTED, FEASTDATES_BEFORE_TESTS, FEASTDATES_DELAY_SLOTS,
-#   FEASTDATES_LINK, FEASTDATES_FUSED (none, or the fused mnemonics),
+#   FEASTDATES_RETURN_ADDRESS_FLAGS, FEASTDATES_LINK, FEASTDATES_FUSED (none, or the fused mnemonics),
 #   FEASTDATES_MULTIPLY, FEASTDATES_SOFT_MULTIPLY, FEASTDATES_CODE_HAS_ADDRESSES,
 #   FEASTDATES_MAKES, FEASTDATES_FLAT_IMAGE, FEASTDATES_ERROR_NUMBERS,
 #   FEASTDATES_RUNNER_ENVIRONMENT, FEASTDATES_RUNNER_PREFIX, FEASTDATES_RUNNER_SERVER,
@@ -112,7 +117,7 @@ include_guard(GLOBAL)
 
 function(feastdates_platform)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_CODE_ADDRESSES"
-    "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS;DELAY_SLOTS;FLAT_IMAGE;RUNNER_PREFIX;RUNNER_SERVER"
+    "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS;DELAY_SLOTS;FLAT_IMAGE;RUNNER_PREFIX;RUNNER_SERVER;RETURN_ADDRESS_FLAGS"
     "RUNNER;RUNNER_ENVIRONMENT;CANNOT;HARDENING;LINK;POST_LINK;FUSED_MULTIPLY_ADD;MAKES;ERROR_NUMBERS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
@@ -146,6 +151,13 @@ function(feastdates_platform)
     message(FATAL_ERROR "feastdates_platform: DELAY_SLOTS must be a small whole number, not '${arg_DELAY_SLOTS}'")
   endif()
   set(FEASTDATES_DELAY_SLOTS ${arg_DELAY_SLOTS} PARENT_SCOPE)
+  if(NOT DEFINED arg_RETURN_ADDRESS_FLAGS)
+    set(arg_RETURN_ADDRESS_FLAGS 0)
+  endif()
+  if(NOT arg_RETURN_ADDRESS_FLAGS MATCHES "^[0-7]$")
+    message(FATAL_ERROR "feastdates_platform: RETURN_ADDRESS_FLAGS is a mask of the low bits, 0 to 7")
+  endif()
+  set(FEASTDATES_RETURN_ADDRESS_FLAGS ${arg_RETURN_ADDRESS_FLAGS} PARENT_SCOPE)
   # The instructions the Passover code must not hold, or none and why.
   list(LENGTH arg_FUSED_MULTIPLY_ADD words)
   list(GET arg_FUSED_MULTIPLY_ADD 0 fused)

@@ -7,5 +7,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 # SVE fmla/fmls, fmad/fmsb, fnmla/fnmls/fnmad/fnmsb, and the widening
 # fmlal/fmlsl.
 feastdates_qemu_target(aarch64-linux-gnu qemu-aarch64
-  FUSED_MULTIPLY_ADD [[fn?m(add|sub)|fn?ml[as][l2]*|fn?mad|fn?msb|bfml[as]l[bt]]] [[fmul]]
+  FUSED_MULTIPLY_ADD [=[fn?m(add|sub)|fn?ml[as][l2]*|fn?mad|fn?msb|bfml[as]l[bt]]=] [=[fmul]=]
   HARDENING stack-protector branch-protection fortify pie relro)

@@ -12,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 # the sum, as the rule does.  Without an FPU the multiplication is a call of
 # libgcc's __aeabi_dmul.
 feastdates_qemu_target(arm-linux-gnueabi qemu-arm
-  FUSED_MULTIPLY_ADD [[vfn?m[as](\.f(16|32|64))?]] [[v(n?mul|n?ml[as])(\.f(32|64))?]]
-    [[<__(aeabi_dmul|muldf3)(@plt)?>]]
+  FUSED_MULTIPLY_ADD [=[vfn?m[as](\.f(16|32|64))?]=] [=[v(n?mul|n?ml[as])(\.f(32|64))?]=]
+    [=[<__(aeabi_dmul|muldf3)(@plt)?>]=]
   HARDENING stack-protector fortify pie relro
   LINK -static-libgcc)

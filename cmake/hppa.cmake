@@ -13,7 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 # default; the static libgcc puts it in the program, so that it loads the C
 # library alone.
 feastdates_qemu_target(hppa-linux-gnu qemu-hppa
-  FUSED_MULTIPLY_ADD [[fmpyn?fadd(,(sgl|dbl|quad))?]] [[fmpy(,(sgl|dbl|quad))?]]
+  FUSED_MULTIPLY_ADD [=[fmpyn?fadd(,(sgl|dbl|quad))?]=] [=[fmpy(,(sgl|dbl|quad))?]=]
   DELAY_SLOTS 1
   HARDENING fortify pie relro
   LINK -static-libgcc)

@@ -7,6 +7,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 # maddf/msubf.fmt (R6) and MSA fmadd/fmsub; the integer madd/msub carry no
 # format.  A call's delay slot runs before its target.
 feastdates_qemu_target(mips64el-linux-gnuabi64 qemu-mips64el
-  FUSED_MULTIPLY_ADD [[n?m(add|sub)f?\.(s|d|ps)|fm(add|sub)\.[wd]]] [[mul\.[sd]]]
+  FUSED_MULTIPLY_ADD [=[n?m(add|sub)f?\.(s|d|ps)|fm(add|sub)\.[wd]]=] [=[mul\.[sd]]=]
   DELAY_SLOTS 1
   HARDENING stack-protector fortify pie relro)

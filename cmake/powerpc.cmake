@@ -8,6 +8,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 # VMX, which a 32-bit POWER may have too (xs/xv[n]madd/msub[am]dp/sp,
 # vmaddfp/vnmsubfp).
 feastdates_qemu_target(powerpc-linux-gnu qemu-ppc
-  FUSED_MULTIPLY_ADD [[fn?m(add|sub)s?\.?|x[sv]n?m(add|sub)[am](dp|sp)|xsn?m(add|sub)qpo?|vmaddfp|vnmsubfp]]
-    [[fmuls?\.?|x[sv]mul[ds]p]]
+  FUSED_MULTIPLY_ADD [=[fn?m(add|sub)s?\.?|x[sv]n?m(add|sub)[am](dp|sp)|xsn?m(add|sub)qpo?|vmaddfp|vnmsubfp]=]
+    [=[fmuls?\.?|x[sv]mul[ds]p]=]
   HARDENING stack-protector fortify pie relro)

@@ -7,5 +7,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
 # mad/madr/mae/maer/msd/... and may/mayh/mayl[r], and the vector
 # vfma/vfms/vfnma/vfnms with their db/sb/xb forms.
 feastdates_qemu_target(s390x-linux-gnu qemu-s390x
-  FUSED_MULTIPLY_ADD [[m[as][de]b?r?|may[hl]?r?|[vw]fn?m[as](db|sb|xb)|vfn?m[as]]] [[m(d|ee|x)br?|[vw]fm(db|sb|xb)|vfm]]
+  FUSED_MULTIPLY_ADD [=[m[as][de]b?r?|may[hl]?r?|[vw]fn?m[as](db|sb|xb)|vfn?m[as]]=] [=[m(d|ee|x)br?|[vw]fm(db|sb|xb)|vfm]=]
   HARDENING stack-protector fortify pie relro)

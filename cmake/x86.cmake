@@ -5,5 +5,5 @@
 # none), and the SSE, AVX and x87 multiplications, as GNU objdump and
 # llvm-objdump spell them.
 set(FEASTDATES_X86_FUSED_MULTIPLY_ADD
-  [[v?fn?m(add|sub)[0-9a-z]*|vfm(addsub|subadd)[0-9a-z]*]]
-  [[v?mul[sp][sd]|fi?mul[pls]?]])
+  [=[v?fn?m(add|sub)[0-9a-z]*|vfm(addsub|subadd)[0-9a-z]*]=]
+  [=[v?mul[sp][sd]|fi?mul[pls]?]=])

@@ -24,6 +24,7 @@
 
 #include "check_line.h"
 #include "documents.h"
+#include "needs.h"
 #include "run_program.h"
 #include "this_build.h"
 #include "transcript.h"
@@ -53,6 +54,7 @@ struct Claim {
   In in;
   std::vector<std::string> says;
   void (*check)(const Document& doc, const Said& said);
+  std::string needs = "";  // of the platform (needs.h)
 };
 
 // The dialogue at the top of the README as a terminal shows it: a prompt with
@@ -176,15 +178,15 @@ void Addr2lineCommandNamesTheProgramItBuilds(const Document&, const Said& said) 
 
 // The guide's addr2line command for this build's folder, run as written for
 // the location of the README's sample failure: it gives the line the README
-// names.  A build in a folder the guide names no command for has nothing to
-// check here.
+// names.  A preset's build that the guide names no command for is a platform
+// added without its rows in the guide.
 void GuidesAddr2lineCommandGivesTheChecksLine(const Document& doc, const Said&) {
   static const std::regex kCommand(R"((\S*addr2line -i -e (build/\S+) (.*0x<location>.*)))");
   const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
   std::string command;
   for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), kCommand); it != std::sregex_iterator(); ++it)
     if (root + (*it)[2].str() == FEASTDATES_DEBUG_FILE) command = (*it)[1].str();
-  if (command.empty()) GTEST_SKIP() << doc.name << " gives no addr2line command for " << FEASTDATES_DEBUG_FILE;
+  ASSERT_FALSE(command.empty()) << doc.name << " gives no addr2line command for " << FEASTDATES_DEBUG_FILE;
 
   std::smatch year;
   ASSERT_TRUE(Find(Readme(), Readme().text, R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build)", year));
@@ -411,7 +413,8 @@ const std::vector<Claim>& Claims() {
        "TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine",
        In::kText,
        {},
-       GuidesAddr2lineCommandGivesTheChecksLine},
+       GuidesAddr2lineCommandGivesTheChecksLine,
+       "preset-build"},
       {&Readme,
        "CtrlDBehindAYearAsAByteIsNoNumber",
        In::kProse,
@@ -422,7 +425,8 @@ const std::vector<Claim>& Claims() {
        In::kProse,
        {R"(Ctrl-D\s+typed\s+behind\s+a\s+year[^.]*?after\s+(one|two|three)\s+more\s+Ctrl-D)",
         R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)"},
-       CtrlDOnATerminal},
+       CtrlDOnATerminal,
+       "pty"},
       {&Readme, "EveryDateInTheProseIsTheProgramsForItsYear", In::kProse, {}, EveryDateIsTheProgramsForItsYear},
       {&ManPage, "EveryDateInTheProseIsTheProgramsForItsYear", In::kProse, {}, EveryDateIsTheProgramsForItsYear},
       {&Readme,
@@ -461,6 +465,7 @@ INSTANTIATE_TEST_SUITE_P(Docs, ClaimTest, ::testing::ValuesIn(Claims()),
                          [](const ::testing::TestParamInfo<Claim>& row) {
                            const DocumentOf doc = row.param.document;
                            const std::string prefix = doc == &Readme ? "Readme" : doc == &ManPage ? "ManPage" : "Guide";
+                           NoteRowNeeds(prefix + "_" + row.param.name, row.param.needs);
                            return prefix + "_" + row.param.name;
                          });
 

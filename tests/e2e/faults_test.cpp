@@ -11,6 +11,7 @@
 #include "golden_dates.h"
 #include "needs.h"
 #include "run_program.h"
+#include "this_build.h"
 #include "transcript.h"
 
 namespace feastdates::testing {

@@ -41,7 +41,11 @@ refused "is refused by the linker" LINK -Wl,--no-such-option-of-any-linker
 
 # The link line follows the profile's LINK from one configure to the next.
 configure linked LINK -Wl,-z,noexecstack
-grep -q -- "-Wl,-z,noexecstack" "$work/linked/CMakeFiles/feastdates.dir/link.txt"
+if ! grep -q -- "-Wl,-z,noexecstack" "$work/linked/CMakeFiles/feastdates.dir/link.txt"; then
+  echo "the profile's LINK is not on the program's link line:" >&2
+  cat "$work/linked/CMakeFiles/feastdates.dir/link.txt" >&2
+  exit 1
+fi
 configure linked LINK -Wl,-z,nodlopen
 if grep -q -- "-Wl,-z,noexecstack" "$work/linked/CMakeFiles/feastdates.dir/link.txt" ||
    ! grep -q -- "-Wl,-z,nodlopen" "$work/linked/CMakeFiles/feastdates.dir/link.txt"; then

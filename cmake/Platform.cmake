@@ -44,6 +44,9 @@
 #                                   (regular expressions, in CMake's bracket
 #                                   quotes); or none, with the reason that
 #                                   there is nothing to look for
+#     DISASSEMBLE  <options>        what the target's objdump needs to read
+#                                   the program's code (llvm-objdump the
+#                                   triple of DOS's 16-bit code)
 #     NO_CODE_ADDRESSES             the program's code is not in the memory it
 #                                   addresses (WebAssembly): no return address
 #                                   to take, and the build writes each check's
@@ -108,7 +111,7 @@
 #   FEASTDATES_INTERRUPTED, FEASTDATES_BEFORE_TESTS, FEASTDATES_DELAY_SLOTS,
 #   FEASTDATES_RETURN_ADDRESS_FLAGS, FEASTDATES_LINK, FEASTDATES_FUSED (none, or the fused mnemonics),
 #   FEASTDATES_MULTIPLY, FEASTDATES_SOFT_MULTIPLY, FEASTDATES_CODE_HAS_ADDRESSES,
-#   FEASTDATES_MAKES, FEASTDATES_FLAT_IMAGE, FEASTDATES_ERROR_NUMBERS,
+#   FEASTDATES_MAKES, FEASTDATES_FLAT_IMAGE, FEASTDATES_DISASSEMBLE, FEASTDATES_ERROR_NUMBERS,
 #   FEASTDATES_RUNNER_ENVIRONMENT, FEASTDATES_RUNNER_PREFIX, FEASTDATES_RUNNER_SERVER,
 #   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
 set(FEASTDATES_ABILITIES strace-record strace-write strace-read valgrind pty any-stream pipe size-limit
@@ -118,7 +121,7 @@ include_guard(GLOBAL)
 function(feastdates_platform)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_CODE_ADDRESSES"
     "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS;DELAY_SLOTS;FLAT_IMAGE;RUNNER_PREFIX;RUNNER_SERVER;RETURN_ADDRESS_FLAGS"
-    "RUNNER;RUNNER_ENVIRONMENT;CANNOT;HARDENING;LINK;POST_LINK;FUSED_MULTIPLY_ADD;MAKES;ERROR_NUMBERS")
+    "RUNNER;RUNNER_ENVIRONMENT;CANNOT;HARDENING;LINK;POST_LINK;FUSED_MULTIPLY_ADD;MAKES;ERROR_NUMBERS;DISASSEMBLE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -189,6 +192,7 @@ function(feastdates_platform)
   endforeach()
   set(FEASTDATES_MAKES ${arg_MAKES} PARENT_SCOPE)
   set(FEASTDATES_FLAT_IMAGE "${arg_FLAT_IMAGE}" PARENT_SCOPE)
+  set(FEASTDATES_DISASSEMBLE ${arg_DISASSEMBLE} PARENT_SCOPE)
   # The C library's error numbers: Linux's unless the profile gives its own.
   set(numbers EPERM 1 EIO 5 EBADF 9 EISDIR 21)
   set(given ${arg_ERROR_NUMBERS})

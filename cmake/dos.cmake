@@ -63,10 +63,10 @@ feastdates_platform(
     closed-streams "${redirected}"
     any-stream "${redirected}"
     pipe "the runner takes the whole input before dosbox starts, and gives the output when it has ended: no pipe reaches the program"
-    return-address "the 16-bit code is listed by llvm-objdump only when given its triple, which the listing of the other targets is not"
   PROOF_STRIDE 997
   FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
   FLAT_IMAGE FEASTDAT.COM
+  DISASSEMBLE --triple=i386-unknown-linux-code16
   HARDENING
   LINK -fuse-ld=lld -nostdlib -static -Wl,--gc-sections -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/dos.ld
        -Wl,-Map,feastdates.map -Wl,--build-id=none)

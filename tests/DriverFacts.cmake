@@ -12,7 +12,8 @@
 #                        the dosbox runner), by its full path: the driver runs
 #                        it with an empty environment, and under strace,
 #                        neither of which searches PATH
-#   ADDR2LINE, OBJDUMP, NM  binutils for its target
+#   ADDR2LINE, OBJDUMP, NM  binutils for its target, and DISASSEMBLE, what
+#                        objdump needs to read its code
 #   VERSION              the project's version
 #   PROGRAM_COMPILER     the compiler that built it (Clang, GNU)
 #   EXACT_FIGURES        whether the documents' figures are checked exactly
@@ -37,7 +38,7 @@ set(FEASTDATES_OBJDUMP ${CMAKE_OBJDUMP})
 set(FEASTDATES_NM ${CMAKE_NM})
 set(FEASTDATES_VERSION ${PROJECT_VERSION})
 set(FEASTDATES_PROGRAM_COMPILER ${CMAKE_CXX_COMPILER_ID})
-set(FEASTDATES_DRIVER_FACTS SOURCE_DIR PROGRAM DEBUG_FILE EMULATOR ADDR2LINE OBJDUMP NM VERSION PROGRAM_COMPILER
+set(FEASTDATES_DRIVER_FACTS SOURCE_DIR PROGRAM DEBUG_FILE EMULATOR ADDR2LINE OBJDUMP DISASSEMBLE NM VERSION PROGRAM_COMPILER
   EXACT_FIGURES IMAGE FIGURES DELAY_SLOTS ERROR_NUMBERS CAN PRESET)
 foreach(ability IN LISTS FEASTDATES_ABILITIES)
   if(NOT ability IN_LIST FEASTDATES_CAN)

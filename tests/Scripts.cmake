@@ -10,9 +10,13 @@ if(FEASTDATES_FUSED STREQUAL "none")
 elseif(NOT CMAKE_OBJDUMP)
   set(no_fused "there is no objdump for the target")
 endif()
+set(soft_multiply "")
+if(FEASTDATES_SOFT_MULTIPLY)
+  set(soft_multiply "--soft-multiply=${FEASTDATES_SOFT_MULTIPLY}")
+endif()
 feastdates_test(NAME no_fused_multiply_add UNLESS "${no_fused}"
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_fused_multiply_add_test.sh ${CMAKE_OBJDUMP} ${FEASTDATES_DEBUG_FILE}
-          "${FEASTDATES_FUSED}" "${FEASTDATES_MULTIPLY}" ${FEASTDATES_SOFT_MULTIPLY})
+          "${FEASTDATES_FUSED}" "${FEASTDATES_MULTIPLY}" ${soft_multiply} ${FEASTDATES_DISASSEMBLE})
 
 # Ctrl-C at the prompt ends the program with the status its platform gives
 # a console program that Ctrl-C ends (the profile's INTERRUPTED).

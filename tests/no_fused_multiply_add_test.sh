@@ -12,21 +12,28 @@
 # profile names the mnemonics, as objdump spells them (FUSED_MULTIPLY_ADD in
 # cmake/Platform.cmake): FUSED, the fused multiply-add family (scalar and
 # vector); MULTIPLY, the plain multiplications; and where a build may have no
-# FPU, SOFT_MULTIPLY, the call of the soft-float routine that multiplies.
-# Usage: no_fused_multiply_add_test.sh OBJDUMP PROGRAM FUSED MULTIPLY [SOFT_MULTIPLY]
+# FPU, SOFT_MULTIPLY, the call of the soft-float routine that multiplies;
+# OPTIONS, what objdump needs to read the code (DISASSEMBLE).
+# Usage: no_fused_multiply_add_test.sh OBJDUMP PROGRAM FUSED MULTIPLY [--soft-multiply=SOFT_MULTIPLY] [OPTIONS...]
 set -euo pipefail
 objdump=$1
 program=$2
 fused=$3
 multiply=$4
-soft_multiply=${5:-}
+shift 4
+soft_multiply=""
+if [ $# -gt 0 ] && [[ $1 == --soft-multiply=* ]]; then
+  soft_multiply=${1#--soft-multiply=}
+  shift
+fi
+options=("$@")
 
 architecture=$("$objdump" -f "$program" | sed -n 's/^architecture: \([^,]*\).*/\1/p')
 
 # The functions of Passover's rule: Passover(), into which the formula is
 # inlined, and the formula itself should it ever not be.
 # Each line of the listing becomes "function<TAB>mnemonic<TAB>instruction".
-listing=$("$objdump" -d -C --no-show-raw-insn "$program" | awk '
+listing=$("$objdump" -d -C --no-show-raw-insn ${options[@]+"${options[@]}"} "$program" | awk '
   /^[0-9a-f]+ <.*>:$/ {
     name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
     inside = name ~ /feastdates::(Passover|PassoverFormula<[^>]*>)\(int/

@@ -80,7 +80,8 @@ inline std::string AddressOf(const std::string& location) {
 }
 
 // One instruction of the program's disassembly: its address, and its text as
-// objdump writes it, a direct call's target named (demangled) in <...>.
+// objdump writes it (with the options the profile's DISASSEMBLE gives), a
+// direct call's target named (demangled) in <...>.
 struct Instruction {
   std::uint64_t address;
   std::string text;
@@ -89,8 +90,8 @@ struct Instruction {
 inline const std::vector<Instruction>& Disassembly() {
   static const std::vector<Instruction> listing = [] {
     std::vector<Instruction> instructions;
-    std::istringstream lines(
-        Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d -C --no-show-raw-insn '" + FEASTDATES_DEBUG_FILE + "'"));
+    std::istringstream lines(Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d -C --no-show-raw-insn " +
+                                     FEASTDATES_DISASSEMBLE + " '" + FEASTDATES_DEBUG_FILE + "'"));
     static const std::regex kInstruction(R"(^ *([0-9a-f]+):\s+(\S.*)$)");
     std::smatch instruction;
     for (std::string line; std::getline(lines, line);) {

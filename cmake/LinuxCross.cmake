@@ -27,8 +27,6 @@ macro(feastdates_qemu_target triple qemu)
     IMAGE elf
     SYSTEM posix
     RUNNER ${qemu} -L /usr/${triple} -E LD_LIBRARY_PATH=/lib
-    CAN strace-record strace-write strace-read pty size-limit plain-runtime
-        closed-streams gtest hosted-files any-stream pipe
     CANNOT valgrind "valgrind does not run a program behind qemu-user"
     PROOF_STRIDE 997
     ${ARGN})

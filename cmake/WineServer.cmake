@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Run by ctest as it starts, for a build whose programs run under wine (see
 # the BEFORE_TESTS fact in Platform.cmake); FEASTDATES_RUNNER is the runner,
-# `env WINEPREFIX=<prefix> ... <dir>/wine64`.
+# `env WINEPREFIX=<prefix> ... <dir>/wine64`, and the profile's facts give
+# its settings (FEASTDATES_RUNNER_ENVIRONMENT), its prefix
+# (FEASTDATES_RUNNER_PREFIX) and its server (FEASTDATES_RUNNER_SERVER).
 #
 # Every wine process talks to one wineserver per prefix, which the first
 # process starts and which ends as soon as the last one has gone.  Tests
@@ -10,21 +12,14 @@
 # recvmsg: Connection reset by peer".  So the prefix gets a server of its
 # own for the run, persistent (-p60): it outlasts the gaps between tests and
 # ends a minute after the last of them.
-set(wine_environment ${FEASTDATES_RUNNER})
-list(FILTER wine_environment INCLUDE REGEX "=")
-set(wine64 ${FEASTDATES_RUNNER})
-list(FILTER wine64 INCLUDE REGEX "/wine64$")
-get_filename_component(wine_dir "${wine64}" DIRECTORY)
-set(wineserver ${CMAKE_COMMAND} -E env ${wine_environment} ${wine_dir}/wineserver64)
+set(wine_environment ${FEASTDATES_RUNNER_ENVIRONMENT})
+list(GET FEASTDATES_RUNNER -1 wine64)
+set(wineserver ${CMAKE_COMMAND} -E env ${wine_environment} ${FEASTDATES_RUNNER_SERVER})
 
 # A new prefix is made first, by wineboot, so that no test pays for it; the
 # server it started ends once wineboot's own processes have ended, and is
 # waited for (as a bound, a minute).
-foreach(word IN LISTS wine_environment)
-  if(word MATCHES "^WINEPREFIX=(.*)$")
-    set(prefix "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
+set(prefix "${FEASTDATES_RUNNER_PREFIX}")
 if(NOT EXISTS "${prefix}/system.reg")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine64} wineboot -i
     OUTPUT_FILE /dev/null ERROR_FILE /dev/null)

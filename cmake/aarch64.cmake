@@ -3,5 +3,9 @@
 # C library that the compiler's packages ship.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
+# Fused multiply-adds: scalar fmadd/fmsub/fnmadd/fnmsub; Advanced SIMD and
+# SVE fmla/fmls, fmad/fmsb, fnmla/fnmls/fnmad/fnmsb, and the widening
+# fmlal/fmlsl.
 feastdates_qemu_target(aarch64-linux-gnu qemu-aarch64
+  FUSED_MULTIPLY_ADD [=[fn?m(add|sub)|fn?ml[as][l2]*|fn?mad|fn?msb|bfml[as]l[bt]]=] [=[fmul]=]
   HARDENING stack-protector branch-protection fortify pie relro)

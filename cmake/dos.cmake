@@ -10,9 +10,11 @@
 # of the C++ library are used.  ld.lld links an ELF at 0x100 with
 # cmake/dos.ld, so that an error location is the ELF's own address and
 # addr2line reads it as it is; objcopy takes the loaded bytes out of it as
-# FEASTDAT.COM.  The tests run the .COM under dosbox, through
+# FEASTDAT.COM (FLAT_IMAGE: the name DOS gives the program, 8.3, upper
+# case).  The tests run the .COM under dosbox, through
 # tests/dos/run_dosbox.sh.
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER clang++)
@@ -62,8 +64,10 @@ feastdates_platform(
     any-stream "${redirected}"
     pipe "the runner takes the whole input before dosbox starts, and gives the output when it has ended: no pipe reaches the program"
   PROOF_STRIDE 997
+  FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
+  FLAT_IMAGE FEASTDAT.COM
+  DISASSEMBLE --triple=i386-unknown-linux-code16
   HARDENING
   LINK -fuse-ld=lld -nostdlib -static -Wl,--gc-sections -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/dos.ld
        -Wl,-Map,feastdates.map -Wl,--build-id=none)
-# The name DOS gives the program: 8.3, upper case.
-set(FEASTDATES_COM_NAME FEASTDAT.COM)
+

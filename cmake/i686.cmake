@@ -5,12 +5,12 @@
 # fixed address: no PIE.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 feastdates_linux_cross(i686-linux-gnu)
 feastdates_platform(
   IMAGE elf-static
   SYSTEM posix
-  CAN strace-record strace-write strace-read pty size-limit plain-runtime
-      closed-streams gtest hosted-files any-stream pipe
   CANNOT valgrind "valgrind cannot see the heap of a statically linked program"
   PROOF_STRIDE 1
+  FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
   HARDENING stack-protector cf-protection fortify relro)

@@ -61,10 +61,16 @@ feastdates_platform(
   SYSTEM wasi
   RUNNER ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/../npm/lib/feastdates.js
   POST_LINK ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi_mark_sites.js
-  CAN strace-record strace-write strace-read pty size-limit plain-runtime any-stream pipe
   CANNOT
     valgrind "valgrind cannot see inside a WebAssembly module, whose memory is Node.js's"
     closed-streams "Node.js opens /dev/null in place of a closed standard descriptor before the module runs"
     gtest "GoogleTest needs exceptions and threads, which the target lacks"
     hosted-files "the fuzz corpus replays read folders, and the module has no file system"
-  PROOF_STRIDE 997)
+    return-address "a WebAssembly module's code has no addresses: a location is the offset of the check's call itself"
+  PROOF_STRIDE 997
+  NO_CODE_ADDRESSES
+  MAKES npm-package web-page
+  FUSED_MULTIPLY_ADD none
+    "WebAssembly has no fused multiply-add instruction (only the relaxed SIMD proposal, which the build does not enable)"
+  # WASI's own numbers (wasi_snapshot_preview1's errno), not Linux's.
+  ERROR_NUMBERS EPERM 63 EIO 29 EBADF 8 EISDIR 31)

@@ -8,6 +8,7 @@
 # The settings travel on the runner's command line, so a program run with
 # an empty environment gets them too.
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -19,11 +20,14 @@ feastdates_cross_root(/usr/x86_64-w64-mingw32)
 # (KERNEL32 and msvcrt).  ASLR and DEP come from the PE header.  Windows
 # ends a console program at Ctrl-C with STATUS_CONTROL_C_EXIT, 0xC000013A,
 # of which wine gives its Unix parent the low byte, 0x3A.
+set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
 feastdates_platform(
   IMAGE pe
   SYSTEM windows
-  RUNNER env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all /usr/lib/wine/wine64
-  CAN strace-record plain-runtime closed-streams gtest hosted-files any-stream pipe
+  RUNNER /usr/lib/wine/wine64
+  RUNNER_ENVIRONMENT WINEPREFIX=${wine_prefix} WINEDEBUG=-all
+  RUNNER_PREFIX ${wine_prefix}
+  RUNNER_SERVER /usr/lib/wine/wineserver64
   CANNOT
     strace-write "wine makes write requests of its own, so strace cannot fail the program's n-th"
     strace-read "wine makes read requests of its own, so strace cannot fail the program's n-th"
@@ -32,5 +36,6 @@ feastdates_platform(
     pty "the Windows console is not a terminal of the Linux line discipline"
   PROOF_STRIDE 997
   INTERRUPTED 58
+  FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
   BEFORE_TESTS ${CMAKE_CURRENT_LIST_DIR}/WineServer.cmake
   HARDENING cf-protection fortify pe-aslr pe-nx)

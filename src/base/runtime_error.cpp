@@ -15,6 +15,15 @@ namespace {
 
 const void* caller_of_main = nullptr;
 
+// A return address as the code it returns to starts: without the low bits
+// that the processor keeps beside the address and that
+// __builtin_extract_return_addr leaves (the Thumb state bit of a return into
+// Thumb code), as the platform's profile states them.
+const void* CodeAt(const void* return_address) {
+  constexpr std::uintptr_t kFlags = FEASTDATES_RETURN_ADDRESS_FLAGS;  // [0, 7]
+  return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(return_address) & ~kFlags);
+}
+
 // A code address as the report writes it: its offset from the start of its
 // image, low 32 bits.  (A module whose code has no addresses is loaded at
 // none: ImageBase is 0, and a check's site is its offset already.)
@@ -41,7 +50,7 @@ void WriteLine(OutputStream& report, const Pieces&... pieces) {
 
 }  // namespace
 
-void RecordCallerOfMain(const void* return_address) { caller_of_main = return_address; }
+void RecordCallerOfMain(const void* return_address) { caller_of_main = CodeAt(return_address); }
 
 void StopAt(ErrorNumber number, const void* address) {
   const std::uint32_t location = LocationOf(address);
@@ -69,9 +78,14 @@ void StopAt(ErrorNumber number, const void* address) {
 }
 
 // Where code has no addresses, no check calls Stop, and there is no return
-// address to take (StopAtSite stands in).
+// address to take (StopAtSite stands in).  The return address as the
+// processor keeps it may carry more than the address: PA-RISC keeps the
+// privilege level in its two low bits.  GCC's and clang's
+// __builtin_extract_return_addr gives the address alone (GCC manual, "Getting
+// the Return or Frame Address of a Function").
 void Stop(ErrorNumber number) {
-  if constexpr (system::kCodeHasAddresses) StopAt(number, __builtin_return_address(0));
+  if constexpr (system::kCodeHasAddresses)
+    StopAt(number, CodeAt(__builtin_extract_return_addr(__builtin_return_address(0))));
 }
 
 }  // namespace feastdates

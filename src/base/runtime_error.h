@@ -22,6 +22,7 @@
 // resolves it alike.
 #pragma once
 
+#include "base/compiler.h"
 #include "base/error_number.h"
 
 namespace feastdates {
@@ -31,11 +32,19 @@ namespace feastdates {
 void RecordCallerOfMain(const void* return_address);
 
 // Stops the program with `number`, located at `address`: writes the report
-// and ends the process.  The checks stop through Stop (check.h), which
+// and ends the process.  The checks stop through Stop (below), which
 // passes its own return address; this is for a stop that does not come
 // from a check, such as an interrupt handler's (Ctrl-C, Ctrl-Break), which
 // passes the code address it interrupted, as the system handed it over, so
 // that the report names the place where the program was stopped.
 [[noreturn]] void StopAt(ErrorNumber number, const void* address);
+
+// Stops the program with `number`, located at the return address of this
+// call: the stop every check makes (StopIf, check.h).  It never returns, but
+// is deliberately not declared [[noreturn]]: after a noreturn call a
+// compiler may place nothing, so that the return address would be the first
+// byte of unrelated code.  Each check follows the call with a trap
+// instruction of its own line instead.
+FEASTDATES_NOMERGE [[gnu::noinline, gnu::cold]] void Stop(ErrorNumber number);
 
 }  // namespace feastdates

@@ -2,8 +2,9 @@
 // Everything the program asks of the operating system, and nothing more:
 // the two standard streams, the end of the process, and where an address's
 // image was loaded.  One file per platform family implements it, chosen by
-// the build (system_posix.cpp, system_windows.cpp, system_wasi.cpp); no other
-// source file includes an operating system header.
+// the platform's profile: system_posix.cpp, system_windows.cpp,
+// system_dos.cpp and system_wasi.cpp.  No other source file includes an
+// operating system header.
 #pragma once
 
 #include <cstddef>

@@ -10,27 +10,27 @@
 #include <type_traits>
 
 #include "base/checked_int32.h"
+#include "base/compiler.h"
 #include "feasts/feast_date.h"
 
 namespace feastdates {
 
 // KSI and M2 are stored as doubles in every form, and the binary64 form is
-// what a target without x87 extended falls back on.
+// what a target whose long double lacks a 64-bit mantissa falls back on.
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53 &&
                   std::numeric_limits<double>::round_style == std::round_to_nearest,
               "Passover stores KSI and M2 as IEEE 754 binary64, rounded to nearest");
 
 // The formula is stated for x87 extended precision: every step rounded to a
-// 64-bit mantissa.  Where long double is that format (x86-64, i686, x86-64
-// Windows with mingw-w64) Passover evaluates it so.  Elsewhere long double is
-// binary128 (in hardware on s390x, in software on aarch64, mips64el and
-// riscv64), IBM double-double (ppc64el) or binary64 itself (armel, armhf,
-// mipsel), and Passover evaluates the same steps in binary64 throughout:
-// that gives the same M1 and the same outcome of both comparisons in every
-// year from 1 to 178953209, the last before the overflow, as the proof
-// shows year by year.
-inline constexpr bool kLongDoubleIsX87Extended = std::numeric_limits<long double>::digits == 64;
-using PassoverReal = std::conditional_t<kLongDoubleIsX87Extended, long double, double>;
+// 64-bit mantissa.  Where long double has that mantissa (x87 extended on
+// x86-64, i686 and x86-64 Windows with mingw-w64; the 68881's extended format
+// on m68k) Passover evaluates it so.  Elsewhere long double is binary128 (in
+// hardware on s390x, in software on aarch64, mips64el and riscv64), IBM
+// double-double (ppc64el) or binary64 itself (armel, armhf, mipsel), and
+// Passover evaluates the same steps in binary64 throughout: that gives the
+// same M1 and the same outcome of both comparisons in every year from 1 to
+// 178953209, the last before the overflow, as the proof shows year by year.
+using PassoverReal = std::conditional_t<kLongDoubleHas64BitMantissa, long double, double>;
 
 // Never defined, and not constexpr: a decimal that Nearest could not divide
 // exactly reaches this call, and so fails to compile.

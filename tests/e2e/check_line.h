@@ -79,6 +79,45 @@ inline std::string AddressOf(const std::string& location) {
   return address.str();
 }
 
+// One instruction of the program's disassembly: its address, and its text as
+// objdump writes it (with the options the profile's DISASSEMBLE gives), a
+// direct call's target named (demangled) in <...>.
+struct Instruction {
+  std::uint64_t address;
+  std::string text;
+};
+
+inline const std::vector<Instruction>& Disassembly() {
+  static const std::vector<Instruction> listing = [] {
+    std::vector<Instruction> instructions;
+    std::istringstream lines(Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d -C --no-show-raw-insn " +
+                                     FEASTDATES_DISASSEMBLE + " '" + FEASTDATES_DEBUG_FILE + "'"));
+    static const std::regex kInstruction(R"(^ *([0-9a-f]+):\s+(\S.*)$)");
+    std::smatch instruction;
+    for (std::string line; std::getline(lines, line);) {
+      if (std::regex_match(line, instruction, kInstruction))
+        instructions.push_back({std::stoull(instruction[1].str(), nullptr, 16), instruction[2].str()});
+    }
+    return instructions;
+  }();
+  return listing;
+}
+
+// The instruction whose return address a location is, if it is one: the
+// location is where an instruction starts, and the call is the instruction
+// before it, or where a call's delay slots run before the call's target (the
+// profile's DELAY_SLOTS), the one before those.
+inline std::optional<Instruction> CallReturningTo(const std::string& location) {
+  const std::uint64_t address = std::stoull(AddressOf(location), nullptr, 16);
+  const std::vector<Instruction>& listing = Disassembly();
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (listing[i].address != address) continue;
+    if (i < 1 + kDelaySlots) return std::nullopt;
+    return listing[i - 1 - kDelaySlots];
+  }
+  return std::nullopt;
+}
+
 // addr2line's inlined-by chain for a location of the program.
 inline std::vector<SourceLine> Chain(const std::string& location) {
   return SourceLines(Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_DEBUG_FILE + "' " +

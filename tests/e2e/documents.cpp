@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "run_program.h"
+#include "this_build.h"
 
 namespace feastdates::testing {
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check_line.h"
+#include "needs.h"
 #include "run_program.h"
 #include "this_build.h"
 #include "transcript.h"
@@ -23,6 +24,7 @@ struct Site {
   int exit_status;
   std::string file;     // where the check lies
   std::string snippet;  // what its line holds
+  std::string needs;    // of the platform (needs.h)
 };
 
 void PrintTo(const Site& s, std::ostream* os) { *os << s.name; }
@@ -33,15 +35,16 @@ Site WriteSite(const std::string& name, int n) {
           {.input = "2000\n", .under = FailStandardOutputWrite(n)},
           101,
           "src/dialogue/dialogue.cpp",
-          "WriteStatement("};
+          "WriteStatement(",
+          "strace-write"};
 }
 
 const std::vector<Site>& Sites() {
   static const std::vector<Site> sites = {
-      {"AdditionOf3760", {.input = "2147479888\n"}, 215, "src/feasts/passover_formula.h", "Y + 3760"},
-      {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover_formula.h", "12 * A1"},
-      {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover_formula.h", "+ 17"},
-      {"ReadOfTheYear", {.input = "x\n"}, 106, "src/dialogue/read_year.cpp", "CheckIo()"},
+      {"AdditionOf3760", {.input = "2147479888\n"}, 215, "src/feasts/passover_formula.h", "Y + 3760", ""},
+      {"MultiplicationBy12", {.input = "178953211\n"}, 215, "src/feasts/passover_formula.h", "12 * A1", ""},
+      {"AdditionOf17", {.input = "178953210\n"}, 215, "src/feasts/passover_formula.h", "+ 17", ""},
+      {"ReadOfTheYear", {.input = "x\n"}, 106, "src/dialogue/read_year.cpp", "CheckIo()", ""},
       WriteSite("WriteOfThePrompt", 1),
       WriteSite("WriteOfTheEmptyLine", 2),
       WriteSite("WriteOfAHeading", 3),
@@ -80,12 +83,28 @@ TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()),
-                         [](const ::testing::TestParamInfo<Site>& site) { return site.param.name; });
+// The location is the very address the call of Stop returns to, as the
+// target's objdump lists the program: where an instruction starts, right
+// after a direct call of Stop (and its delay slots).  addr2line takes an
+// address inside an instruction as well, so the test above cannot tell.
+FEASTDATES_NEEDS(CheckSiteTest, TheLocationIsWhereTheCallOfStopReturnsTo, "return-address");
+TEST_P(CheckSiteTest, TheLocationIsWhereTheCallOfStopReturnsTo) {
+  const Site& site = GetParam();
+  const Outcome outcome = RunFeastdates(site.run);
+  ASSERT_EQ(outcome.exit_status, site.exit_status) << Visible(outcome.output);
+  const std::string location = ErrorLocation(outcome.output);
+  const std::optional<Instruction> call = CallReturningTo(location);
+  ASSERT_TRUE(call.has_value()) << "no instruction starts at " << AddressOf(location);
+  EXPECT_NE(call->text.find("<feastdates::Stop("), std::string::npos)
+      << "before " << AddressOf(location) << " lies " << call->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, CheckSiteTest, ::testing::ValuesIn(Sites()), RowName<Site>);
 
 // The checks after a year's five write statements lie on five lines of the
 // dialogue, in the order of the statements: a rule that lands on a shared
 // line (a helper's, or a call further out) cannot pass for all of them.
+FEASTDATES_NEEDS(CheckLines, TheWriteChecksLieInTheOrderOfTheirStatements, "strace-write");
 TEST(CheckLines, TheWriteChecksLieInTheOrderOfTheirStatements) {
   int previous = 0;
   for (const Site& site : Sites()) {

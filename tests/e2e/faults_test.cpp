@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "golden_dates.h"
+#include "needs.h"
 #include "run_program.h"
+#include "this_build.h"
 #include "transcript.h"
 
 namespace feastdates::testing {
 namespace {
-
-// A case's name, for the test's.
-template <class Case>
-std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
 
 const std::string k2000 = Reports("30 of April", "23 of April", "20 of April");
 const std::string k2024 = Reports(" 5 of May", "31 of March", "23 of April");
@@ -37,6 +33,7 @@ struct ReadFault {
   std::string error;  // with what
   std::string output;
   int exit_status;
+  std::string needs;  // of the platform (needs.h)
 };
 
 void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
@@ -56,20 +53,23 @@ TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
   EXPECT_EQ(outcome.errors, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reads, ReadFaultTest,
-    ::testing::Values(
-        ReadFault{"Directory", "", Stdin::kDirectory, 0, "", kPrompt + ErrorReport(106), 106},
-        ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "", kPrompt + ErrorReport(106), 106},
-        ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO", kPrompt + ErrorReport(106), 106},
-        ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO", kPrompt + ErrorReport(kEio), kEio},
-        // EPERM is Linux's error number 1: a test of "failed" as "not 0".
-        ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM", kPrompt + ErrorReport(kEperm),
-                  kEperm},
-        ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO", kPrompt + ErrorReport(kEio), kEio},
-        ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
-                  kPrompt + k2024 + kPrompt + ErrorReport(106), 106}),
-    NameOf<ReadFault>);
+INSTANTIATE_TEST_SUITE_P(Reads, ReadFaultTest,
+                         ::testing::Values(ReadFault{"Directory", "", Stdin::kDirectory, 0, "",
+                                                     kPrompt + ErrorReport(106), 106, "any-stream"},
+                                           ReadFault{"ClosedStandardInput", "", Stdin::kClosed, 0, "",
+                                                     kPrompt + ErrorReport(106), 106, "any-stream"},
+                                           ReadFault{"InjectedEioBeforeAnyNumber", "2024", Stdin::kInput, 1, "EIO",
+                                                     kPrompt + ErrorReport(106), 106, "strace-read"},
+                                           ReadFault{"InjectedEioAfterTheDigits", "2024", Stdin::kInput, 2, "EIO",
+                                                     kPrompt + ErrorReport(kEio), kEio, "strace-read"},
+                                           // EPERM is Linux's error number 1: a test of "failed" as "not 0".
+                                           ReadFault{"InjectedEpermAfterTheDigits", "2024", Stdin::kInput, 2, "EPERM",
+                                                     kPrompt + ErrorReport(kEperm), kEperm, "strace-read"},
+                                           ReadFault{"InjectedEioInTheLineEndSkip", "2024", Stdin::kInput, 3, "EIO",
+                                                     kPrompt + ErrorReport(kEio), kEio, "strace-read"},
+                                           ReadFault{"InjectedEioAfterACompleteLine", "2024\n", Stdin::kInput, 2, "EIO",
+                                                     kPrompt + k2024 + kPrompt + ErrorReport(106), 106, "strace-read"}),
+                         RowName<ReadFault>);
 
 // A year's date line as the program writes it from an ISO date of the
 // recorded calendar data: "2000-04-30" is "30 of April", the day padded to
@@ -116,6 +116,7 @@ struct WriteFault {
   bool reader_leaves = false;
   std::string output{};  // what a file holds afterwards, by form
   int exit_status = 101;
+  std::string needs{};  // of the platform (needs.h)
 };
 
 void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
@@ -123,29 +124,32 @@ void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
 std::vector<WriteFault> WriteFaults() {
   const std::string whole = kPrompt + k2000 + kPrompt;
   std::vector<WriteFault> faults = {
-      {.name = "FullDevice", .input = "2000\n0\n", .stdout_kind = Stdout::kDevFull},
-      {.name = "ClosedPipe", .input = "2000\n0\n", .stdout_kind = Stdout::kClosedPipe},
-      {.name = "ClosedStandardOutput", .input = "2000\n0\n", .stdout_kind = Stdout::kClosed},
+      {.name = "FullDevice", .input = "2000\n0\n", .stdout_kind = Stdout::kDevFull, .needs = "any-stream"},
+      {.name = "ClosedPipe", .input = "2000\n0\n", .stdout_kind = Stdout::kClosedPipe, .needs = "any-stream"},
+      {.name = "ClosedStandardOutput", .input = "2000\n0\n", .stdout_kind = Stdout::kClosed, .needs = "closed-streams"},
       // What the reader read stays read, and the program's next write ends
       // it with 101.
-      {.name = "AReaderThatLeavesMidDialogue", .input = "2000\n", .reader_leaves = true},
+      {.name = "AReaderThatLeavesMidDialogue", .input = "2000\n", .reader_leaves = true, .needs = "pipe"},
       // The fourth statement of the year, its first date line.
       {.name = "InjectedFailureOfTheFourthWrite",
        .input = "2000\n",
        .failing_write = 4,
-       .output = kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101)},
+       .output = kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101),
+       .needs = "strace-write"},
       // The report's own writes fail alone: the report is cut where the file
       // is full, and the exit status is the original error's.
       {.name = "ReportPastAFileSizeLimit",
        .input = "x\n",
        .file_size_limit = static_cast<long>(kPrompt.size()) + 5,
        .output = kPrompt + "Runti",
-       .exit_status = 106},
+       .exit_status = 106,
+       .needs = "size-limit"},
       {.name = "FileSizeLimitThatTheWholeDialogueFits",
        .input = "2000\n0\n",
        .file_size_limit = static_cast<long>(whole.size()),
        .output = whole,
-       .exit_status = 0},
+       .exit_status = 0,
+       .needs = "size-limit"},
   };
   // A file that may not grow past a limit is a full disk at a byte of our
   // choosing: before any byte, inside the prompt, inside and between
@@ -154,7 +158,8 @@ std::vector<WriteFault> WriteFaults() {
     faults.push_back({.name = "FileSizeLimitOf" + std::to_string(limit) + "Bytes",
                       .input = "2000\n0\n",
                       .file_size_limit = limit,
-                      .output = whole.substr(0, static_cast<std::size_t>(limit))});
+                      .output = whole.substr(0, static_cast<std::size_t>(limit)),
+                      .needs = "size-limit"});
   }
   // `ulimit -f 1` in a shell, and a batch of years to a file.
   constexpr long kOneBlock = 1024;
@@ -162,7 +167,8 @@ std::vector<WriteFault> WriteFaults() {
   faults.push_back({.name = "BatchPastAFileSizeLimitOfOneBlock",
                     .input = batch.input,
                     .file_size_limit = kOneBlock,
-                    .output = batch.output.substr(0, kOneBlock)});
+                    .output = batch.output.substr(0, kOneBlock),
+                    .needs = "size-limit"});
   return faults;
 }
 
@@ -191,7 +197,7 @@ TEST_P(WriteFaultTest, StopsAndKeepsWhatCameBefore) {
   EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
 }
 
-INSTANTIATE_TEST_SUITE_P(WriteFaults, WriteFaultTest, ::testing::ValuesIn(WriteFaults()), NameOf<WriteFault>);
+INSTANTIATE_TEST_SUITE_P(WriteFaults, WriteFaultTest, ::testing::ValuesIn(WriteFaults()), RowName<WriteFault>);
 
 }  // namespace
 }  // namespace feastdates::testing

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "needs.h"
 #include "run_program.h"
 #include "transcript.h"
 
@@ -21,6 +22,7 @@ void AnswerTheYear2000(PipeSession& session) {
 
 // On a pipe, as from a terminal, a year is answered before any more input
 // comes: the program must not ask for more than the line it was given.
+FEASTDATES_NEEDS(SystemRequests, AYearOnAPipeIsAnsweredAtOnce, "pipe");
 TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
   PipeSession session;
   AnswerTheYear2000(session);
@@ -30,6 +32,7 @@ TEST(SystemRequests, AYearOnAPipeIsAnsweredAtOnce) {
 }
 
 // A writer that goes away is the end of the input: before a year, 106.
+FEASTDATES_NEEDS(SystemRequests, APipeWhoseWriterHasClosedIsEndOfInput, "pipe");
 TEST(SystemRequests, APipeWhoseWriterHasClosedIsEndOfInput) {
   PipeSession session;
   AnswerTheYear2000(session);

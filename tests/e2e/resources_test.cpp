@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "needs.h"
 #include "run_program.h"
 #include "this_build.h"
 
@@ -22,6 +23,7 @@ std::string HeapUsage(int years) {
   return std::regex_search(report, usage, std::regex("total heap usage: [^\n]*")) ? usage.str() : report;
 }
 
+FEASTDATES_NEEDS(Resources, NoHeapAllocationForOneYearOrForAThousand, "valgrind");
 TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
   EXPECT_EQ(HeapUsage(1), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
   EXPECT_EQ(HeapUsage(1000), "total heap usage: 0 allocs, 0 frees, 0 bytes allocated");
@@ -55,6 +57,7 @@ std::string Libraries() {
   return libraries;
 }
 
+FEASTDATES_NEEDS(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor, "plain-runtime");
 TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
   switch (kImage) {
     case Image::kPe:

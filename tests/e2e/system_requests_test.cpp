@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "needs.h"
 #include "run_program.h"
 #include "transcript.h"
 
@@ -24,6 +25,7 @@ struct Requests {
 // The requests themselves, as strace sees them: each statement is one write
 // to descriptor 1; the input is read in one request of 256 bytes, and after
 // the LF that ends a line nothing more is asked for until it is needed.
+FEASTDATES_NEEDS(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery, "strace-record");
 TEST(SystemRequests, OneWritePerStatementAndOneReadPerNeededDelivery) {
   const Requests dialogues[] = {
       {"2000\n-5\n0\n",

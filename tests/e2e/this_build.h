@@ -3,7 +3,9 @@
 // checked exactly (an address, an offset, a source line) holds only for the
 // toolchain it was taken from, and is checked by its form on any other: the
 // build compares this one with the toolchain the platform's profile names
-// for the figures, and defines FEASTDATES_EXACT_FIGURES to 1 on it.  The
+// for the figures (cmake/Toolchain.cmake), and defines
+// FEASTDATES_EXACT_FIGURES to 1 on it.  The facts come in one header that the
+// build writes (tests/DriverFacts.cmake, tests/e2e/CMakeLists.txt).  The
 // platform's facts come as the profile states them (cmake/Platform.cmake),
 // and the tests read them here, as values, so that every branch compiles on
 // every build.
@@ -13,6 +15,8 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "this_build_facts.h"
 
 namespace feastdates::testing {
 
@@ -52,5 +56,9 @@ static_assert(!HasWord("", "pty") && !HasWord("pty-x", "pty") && !HasWord("a pt"
 // Whether the profile says that the platform can do `ability` (and the tool
 // it needs is installed).
 constexpr bool Can(std::string_view ability) { return HasWord(FEASTDATES_CAN, ability); }
+
+// How many instructions after a call run before the call's target does (the
+// profile's DELAY_SLOTS): the return address lies past them.
+inline constexpr std::size_t kDelaySlots = FEASTDATES_DELAY_SLOTS;
 
 }  // namespace feastdates::testing

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "this_build.h"
 
 namespace feastdates::testing {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Passover's real arithmetic decides every year as exact arithmetic does.
 // For each year from 1 to the last one before the overflow, each real form
-// this target has (binary64 always, x87 extended where long double is that)
-// gives the exact M1 and the exact date.  Not a sample: every year, unless
+// this target has (binary64 always, long double where it has a 64-bit
+// mantissa) gives the exact M1 and the exact date.  Not a sample: every year, unless
 // FEASTDATES_PROOF_STRIDE thins the sweep for a run under an emulator.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/compiler.h"
 #include "feasts/passover_formula.h"
 
 namespace feastdates {
@@ -172,16 +173,22 @@ struct RealForm {
 
 void PrintTo(const RealForm& form, std::ostream* os) { *os << form.name; }
 
+// Real's form, where `kOnThisTarget`.  A template, so that elsewhere nothing
+// of the form is instantiated: there the formula's constants need not even be
+// computable at compile time in Real (GCC cannot fold IBM double-double
+// division), and the program never evaluates it so.
+template <typename Real, bool kOnThisTarget>
+void AddForm(std::vector<RealForm>& forms, std::string_view name) {
+  if constexpr (kOnThisTarget) {
+    forms.push_back({name, [](std::int32_t Y) { return PassoverFormula<Real>(Y); }});
+  }
+}
+
 std::vector<RealForm> RealForms() {
-  std::vector<RealForm> forms = {{"Binary64", [](std::int32_t Y) { return PassoverFormula<double>(Y); }}};
-  // Only where long double is x87 extended: elsewhere the formula's
-  // constants need not even be computable at compile time in long double
-  // (GCC cannot fold IBM double-double division), and the program never
-  // evaluates it so.
-#if LDBL_MANT_DIG == 64
-  forms.push_back({"X87Extended", [](std::int32_t Y) { return PassoverFormula<long double>(Y); }});
-#endif
-  static_assert(kLongDoubleIsX87Extended == (LDBL_MANT_DIG == 64));
+  std::vector<RealForm> forms;
+  AddForm<double, true>(forms, "Binary64");
+  AddForm<long double, kLongDoubleHas64BitMantissa>(forms, "Mantissa64");
+  static_assert(kLongDoubleHas64BitMantissa == (LDBL_MANT_DIG == 64));
   return forms;
 }
 

@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: MIT
+# GoogleTest for the target, where its profile says it runs there (`units`):
+# the installed one for a native build; for a cross build, built from
+# Debian's sources with the cross compiler, like the program.  (The
+# end-to-end driver of a cross build finds the host's in a project of its own.)
+if(NOT units)
+  return()
+elseif(CMAKE_CROSSCOMPILING)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${FEASTDATES_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest_main)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)

@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: MIT
+# The tests that are scripts, on the program as built.
+
+# No fused multiply-add in Passover's code, as the target's objdump reads
+# the program, by the mnemonics its profile names: on every build that has
+# one, natively and across.
+set(no_fused "")
+if(FEASTDATES_FUSED STREQUAL "none")
+  set(no_fused "${FEASTDATES_NO_FUSED_WHY}")
+elseif(NOT CMAKE_OBJDUMP)
+  set(no_fused "there is no objdump for the target")
+endif()
+set(soft_multiply "")
+if(FEASTDATES_SOFT_MULTIPLY)
+  set(soft_multiply "--soft-multiply=${FEASTDATES_SOFT_MULTIPLY}")
+endif()
+feastdates_test(NAME no_fused_multiply_add UNLESS "${no_fused}"
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/no_fused_multiply_add_test.sh ${CMAKE_OBJDUMP} ${FEASTDATES_DEBUG_FILE}
+          "${FEASTDATES_FUSED}" "${FEASTDATES_MULTIPLY}" ${soft_multiply} ${FEASTDATES_DISASSEMBLE})
+
+# Ctrl-C at the prompt ends the program with the status its platform gives
+# a console program that Ctrl-C ends (the profile's INTERRUPTED).
+feastdates_test(NAME interrupt NEEDS pipe
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/interrupt_test.sh ${FEASTDATES_INTERRUPTED} ${CMAKE_CROSSCOMPILING_EMULATOR}
+          ${FEASTDATES_PROGRAM})
+
+add_test(NAME changelog_version COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/changelog_version.cmake)
+
+# The tests that build the tree anew: the release preset's build runs them,
+# and once is enough.
+set(once "")
+if(NOT FEASTDATES_TREE_TESTS)
+  set(once "it builds the tree anew, which the release preset's build does once")
+endif()
+# The README's first command, on a copy of the tree.
+feastdates_test(NAME first_command UNLESS "${once}"
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first_command_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE)
+# GoogleTest without Google Benchmark: the benchmarks are left out.
+feastdates_test(NAME without_benchmark UNLESS "${once}"
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/without_benchmark_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE)
+# The profile checked as the tree is configured (a fixture profile).
+feastdates_test(NAME profile_checks UNLESS "${once}"
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER})

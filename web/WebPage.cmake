@@ -59,15 +59,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/ServiceWorker.cmake OPTIONAL)
 # playwright-core are installed.
 # Node.js is the one the wasi toolchain file runs the module with.
 find_program(FEASTDATES_CHROMIUM NAMES chromium)
-if(build_tests AND FEASTDATES_CHROMIUM AND FEASTDATES_NODE
-   AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core/package.json
-   AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/axe-core/axe.min.js)
-  add_test(NAME web_page
-    COMMAND ${FEASTDATES_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.mjs ${web_dir} ${PROJECT_BINARY_DIR})
-  set_tests_properties(web_page PROPERTIES
-    ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM}
-    TIMEOUT 600)
-else()
-  message(STATUS "left out of this build: web_page: it needs node, Debian's chromium and `npm ci`")
+if(build_tests)
+  set(no_chromium "")
+  if(NOT (FEASTDATES_CHROMIUM AND FEASTDATES_NODE
+          AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/playwright-core/package.json
+          AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/axe-core/axe.min.js))
+    set(no_chromium "it needs node, Debian's chromium and `npm ci`")
+  endif()
+  feastdates_test(NAME web_page UNLESS "${no_chromium}"
+    COMMAND ${FEASTDATES_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
 endif()
 include(${PROJECT_SOURCE_DIR}/tests/web/WebTests.cmake OPTIONAL)

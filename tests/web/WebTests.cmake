@@ -20,41 +20,42 @@ find_program(FEASTDATES_MINIBROWSER NAMES MiniBrowser PATHS ${minibrowser_folder
 find_program(FEASTDATES_CHROMIUM NAMES chromium)
 
 # Firefox over WebDriver BiDi, by puppeteer-core.
-if(FEASTDATES_NODE AND FEASTDATES_FIREFOX AND EXISTS ${web_npm}/puppeteer-core/package.json
-   AND EXISTS ${web_npm}/axe-core/axe.min.js)
-  add_test(NAME web_firefox
-    COMMAND ${FEASTDATES_NODE} ${web_tests}/firefox_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-firefox.png)
-  set_tests_properties(web_firefox PROPERTIES ENVIRONMENT FEASTDATES_FIREFOX=${FEASTDATES_FIREFOX} TIMEOUT 600)
-else()
-  message(STATUS "left out of this build: web_firefox: it needs node, Debian's firefox-esr and `npm ci`")
+set(no_firefox "")
+if(NOT (FEASTDATES_NODE AND FEASTDATES_FIREFOX AND EXISTS ${web_npm}/puppeteer-core/package.json
+        AND EXISTS ${web_npm}/axe-core/axe.min.js))
+  set(no_firefox "it needs node, Debian's firefox-esr and `npm ci`")
 endif()
+feastdates_test(NAME web_firefox UNLESS "${no_firefox}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/firefox_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-firefox.png
+  PROPERTIES ENVIRONMENT FEASTDATES_FIREFOX=${FEASTDATES_FIREFOX} TIMEOUT 600)
 
 # WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own,
 # by selenium-webdriver.
-if(FEASTDATES_NODE AND FEASTDATES_WEBKITWEBDRIVER AND FEASTDATES_MINIBROWSER AND FEASTDATES_XVFB
-   AND EXISTS ${web_npm}/selenium-webdriver/package.json AND EXISTS ${web_npm}/axe-core/axe.min.js)
-  add_test(NAME web_webkit
-    COMMAND ${FEASTDATES_NODE} ${web_tests}/webkit_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-webkit.png)
-  set_tests_properties(web_webkit PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
-else()
-  message(STATUS "left out of this build: web_webkit: it needs node, Debian's webkit2gtk-driver (WebKitWebDriver and MiniBrowser), xvfb and `npm ci`")
+set(no_webkit "")
+if(NOT (FEASTDATES_NODE AND FEASTDATES_WEBKITWEBDRIVER AND FEASTDATES_MINIBROWSER AND FEASTDATES_XVFB
+        AND EXISTS ${web_npm}/selenium-webdriver/package.json AND EXISTS ${web_npm}/axe-core/axe.min.js))
+  set(no_webkit "it needs node, Debian's webkit2gtk-driver (WebKitWebDriver and MiniBrowser), xvfb and `npm ci`")
 endif()
+feastdates_test(NAME web_webkit UNLESS "${no_webkit}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/webkit_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-webkit.png
+  PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
 
 # Chromium by playwright-core: the service worker's offline copy, and a
 # new build's worker replacing it; Lighthouse, its own command.
-if(FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json)
-  add_test(NAME web_offline
-    COMMAND ${FEASTDATES_NODE} ${web_tests}/offline_test.mjs ${web_dir}
-      ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files})
-  set_tests_properties(web_offline PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
-else()
-  message(STATUS "left out of this build: web_offline: it needs node, Debian's chromium and `npm ci`")
+set(no_offline "")
+if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json))
+  set(no_offline "it needs node, Debian's chromium and `npm ci`")
 endif()
-if(FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/lighthouse/package.json)
-  add_test(NAME web_lighthouse COMMAND ${FEASTDATES_NODE} ${web_tests}/lighthouse_test.mjs ${web_dir})
-  # Alone: the other browsers' tests beside it would stretch the
-  # main-thread tasks it scales as a phone's.
-  set_tests_properties(web_lighthouse PROPERTIES ENVIRONMENT CHROME_PATH=${FEASTDATES_CHROMIUM} RUN_SERIAL TRUE TIMEOUT 900)
-else()
-  message(STATUS "left out of this build: web_lighthouse: it needs node, Debian's chromium and `npm ci`")
+feastdates_test(NAME web_offline UNLESS "${no_offline}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/offline_test.mjs ${web_dir}
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files}
+  PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+set(no_lighthouse "")
+if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/lighthouse/package.json))
+  set(no_lighthouse "it needs node, Debian's chromium and `npm ci`")
 endif()
+# Alone: the other browsers' tests beside it would stretch the main-thread
+# tasks it scales as a phone's.
+feastdates_test(NAME web_lighthouse UNLESS "${no_lighthouse}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/lighthouse_test.mjs ${web_dir}
+  PROPERTIES ENVIRONMENT CHROME_PATH=${FEASTDATES_CHROMIUM} RUN_SERIAL TRUE TIMEOUT 900)

@@ -9,7 +9,7 @@
 set(web_dir ${PROJECT_BINARY_DIR}/web)
 set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
 if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
-  message(FATAL_ERROR "The web page needs xterm.js: run `npm ci` in ${PROJECT_SOURCE_DIR} (scripts/install-deps tests does)")
+  message(FATAL_ERROR "The web page needs xterm.js: run `npm ci` in ${PROJECT_SOURCE_DIR} (scripts/install-deps wasi does)")
 endif()
 
 set(web_sources
@@ -46,6 +46,6 @@ if(build_tests AND FEASTDATES_CHROMIUM AND FEASTDATES_NODE
   set_tests_properties(web_page PROPERTIES
     ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM}
     TIMEOUT 300)
-else()
+elseif(build_tests)
   message(STATUS "left out of this build: web_page: it needs node, Debian's chromium and `npm ci`")
 endif()

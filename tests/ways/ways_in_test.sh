@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Each way in that the README offers, on a machine where nothing has been
+# installed yet: the README's command that installs one target's packages
+# and builds its program (`scripts/install-deps TARGET && cmake --preset
+# PRESET && cmake --build --preset ...`), run as written, from a copy of the
+# tree, in a fresh chroot of the apt variant (the essential packages and apt
+# alone, scripts/debian-chroot apt).  Then the program answers a year as the
+# README runs it, no test tool is installed, no test was configured or
+# built, and configuring printed nothing meant for the project's developers.
+#   ways_in_test.sh SOURCE_DIR [PRESET...]
+# Without presets, every way in that the README gives.  The Debian packages
+# the chroots download are kept beside the chroot's tarball, for the next run,
+# and so are the npm packages that the tree's lock file names: this
+# machine's npm, set up as it is to reach npm's registry, puts them into a
+# cache, which the chroot's npm reads offline.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+shift
+readme=$source_dir/README.md
+tarball=$("$source_dir/scripts/debian-chroot" apt)
+debs=$(dirname "$tarball")/apt-archives
+mkdir -p "$debs/partial"
+npm_cache=$(dirname "$tarball")/npm-cache
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The README's commands: 4-space indented, one target's packages and build.
+pattern='^    (scripts/install-deps( [a-z0-9]+)? && cmake --preset ([a-z0-9]+) && cmake --build --preset [a-z0-9-]+( -j "\$\(nproc\)")?)( &&.*)?$'
+declare -A command_of
+while IFS= read -r line; do
+  [[ $line =~ $pattern ]] && command_of[${BASH_REMATCH[3]}]=${BASH_REMATCH[1]}
+done < "$readme"
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=("${!command_of[@]}")
+[ ${#presets[@]} -gt 0 ] || { echo "FAIL: README.md gives no way in" >&2; exit 1; }
+
+# The program, and what the README runs it with, for each preset.
+declare -A run_of=(
+  [release]='build/release/feastdates'
+  [dos]='scripts/dosbox-run build/dos/FEASTDAT.COM'
+  [windows]='env WINEPREFIX="$HOME/.feastdates-wine" WINEDEBUG=-all /usr/lib/wine/wine64 build/windows/feastdates.exe'
+  [wasi]='feastdates'
+)
+# What the README does before, where it does something.
+declare -A setup_of=(
+  [wasi]='npm install -g build/wasi/feastdates-1.0.0.tgz'
+)
+expected='Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = '
+# What the tests need and the program does not.
+test_tools='googletest libgtest-dev libgmock-dev strace valgrind chromium xvfb xdotool wabt'
+
+# The tree as a fresh clone has it: no build, no npm install.
+mkdir "$work/tree"
+tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./node_modules \
+  --exclude=./tests/wasi/lowest-node/node_modules -cf - . | tar -C "$work/tree" -xf -
+
+if [[ " ${presets[*]} " == *" wasi "* ]]; then
+  (cd "$work/tree" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --cache "$npm_cache" --ignore-scripts --no-audit --no-fund --silent &&
+    rm -rf node_modules)
+fi
+mkdir -p "$npm_cache"
+
+# in_chroot SCRIPT: the bash script run as root in a chroot unpacked from the
+# tarball, the tree at /src, with the environment a login shell gives.
+in_chroot() {
+  local namespace=(unshare --mount --pid --fork --kill-child)
+  # Anyone but root is root of a user namespace, the others of its ids mapped
+  # to the user's subordinate ones (debian-check sets them up).
+  [ "$(id -u)" -eq 0 ] || namespace=(unshare --map-root-user --map-auto --mount --pid --fork --kill-child)
+  "${namespace[@]}" bash -euc '
+    root=$1/root tarball=$2 tree=$3 debs=$4 npm_cache=$5 script=$6
+    mkdir "$root"
+    tar -C "$root" --zstd -xf "$tarball"
+    mount --rbind /dev "$root/dev"
+    mount -t proc proc "$root/proc"
+    mount --bind "$debs" "$root/var/cache/apt/archives"
+    mkdir "$root/npm-cache"
+    mount --bind "$npm_cache" "$root/npm-cache"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    mkdir "$root/src"
+    tar -C "$tree" -cf - . | tar -C "$root/src" -xf -
+    status=0
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      npm_config_cache=/npm-cache npm_config_offline=true \
+      /bin/bash -euc "cd /src && $script" || status=$?
+    umount -R -l "$root/dev" "$root/proc" "$root/var/cache/apt/archives" "$root/npm-cache"
+    # Never across a mount point that is left.
+    rm -rf --one-file-system "$root"
+    exit $status
+  ' _ "$work" "$tarball" "$work/tree" "$debs" "$npm_cache" "$1"
+}
+
+failed=0
+for preset in "${presets[@]}"; do
+  command=${command_of[$preset]:-}
+  [ -n "$command" ] || { echo "FAIL: README.md gives no way in for $preset" >&2; failed=1; continue; }
+  run=${run_of[$preset]:-}
+  # A qemu-user Linux target runs behind qemu on the cross C library, as
+  # the README shows for one of them.
+  if [ -z "$run" ]; then
+    run=$(sed -n "s|^    \(qemu-[a-z0-9]* -L /usr/[a-z0-9_-]* build/$preset/feastdates\)\$|\1|p" "$readme" | head -n 1)
+    [ -n "$run" ] || { echo "FAIL: README.md shows no run of build/$preset/feastdates" >&2; failed=1; continue; }
+  fi
+  echo "== $preset: $command"
+  start=$SECONDS
+  if ! in_chroot "
+    { $command; } > /way.log 2>&1 || { tail -n 40 /way.log; echo 'the command failed' >&2; exit 1; }
+    { ${setup_of[$preset]:-true}; } < /dev/null >> /way.log 2>&1 || { tail -n 40 /way.log; echo 'the set-up failed' >&2; exit 1; }
+    printf '2024\n0\n' | $run > /transcript 2> /errors || { echo \"the program ended with \$?\" >&2; cat /errors >&2; exit 1; }
+    printf '$expected' | cmp - /transcript || { od -c /transcript | head -n 20; exit 1; }
+    for package in $test_tools; do
+      ! dpkg-query -W -f='\${Status}' \$package 2>/dev/null | grep -q 'install ok installed' ||
+        { echo \"a test tool is installed: \$package\" >&2; exit 1; }
+    done
+    ! grep -E 'left out of this build|figures are checked|GoogleTest is not installed: the' /way.log ||
+      { echo 'configuring printed a message for developers' >&2; exit 1; }
+    if [ -e build/$preset/tests/CTestTestfile.cmake ] || [ -e build/$preset/tests/e2e-driver ] ||
+       [ -e build/$preset/tests/unit_tests ]; then
+      echo 'tests were configured or built' >&2
+      exit 1
+    fi
+    echo \"installed: \$(dpkg-query -W -f='\${db:Status-Abbrev}\n' | grep -c '^ii') packages, \$(du -sm /usr | cut -f1) MB in /usr\"
+  "; then
+    echo "FAIL: $preset, after $((SECONDS - start)) s" >&2
+    failed=1
+    continue
+  fi
+  echo "   $preset: $((SECONDS - start)) s"
+done
+[ $failed -eq 0 ] && echo "ok: ${presets[*]}"
+exit $failed

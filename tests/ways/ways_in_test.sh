@@ -9,7 +9,12 @@
 # README runs it, no test tool is installed, no test was configured or
 # built, and configuring printed nothing meant for the project's developers.
 #   ways_in_test.sh SOURCE_DIR [PRESET...]
-# Without presets, every way in that the README gives.  The Debian packages
+# Without presets, every way in that the README gives.  After the wasi
+# build, the npm package and the Debian package side by side, as the README
+# installs them (the npm package under a prefix of the user's, the Debian
+# package by apt, made by scripts/package): each answers, and each is
+# removed with the README's command while the other still answers, the
+# Debian package's files all there (dpkg -V).  The Debian packages
 # the chroots download are kept beside the chroot's tarball, for the next run,
 # and so are the npm packages that the tree's lock file names: this
 # machine's npm, set up as it is to reach npm's registry, puts them into a
@@ -45,6 +50,31 @@ declare -A run_of=(
 # What the README does before, where it does something.
 declare -A setup_of=(
   [wasi]='npm install -g build/wasi/feastdates-1.0.0.tgz'
+)
+# After the program's run, where the README says more of that way in.
+readme_line() { # readme_line PATTERN: the README's first command line that PATTERN matches, unindented
+  sed -n "s|^    \($1\)\$|\1|p" "$readme" | head -n 1
+}
+# shellcheck disable=SC2016 # expanded in the chroot
+answers='printf "2024\n0\n" | "$0" | cmp -s - /transcript || { echo "$0 does not answer as the program" >&2; exit 1; }'
+declare -A after_of=(
+  [wasi]="
+    npm uninstall -g feastdates > /dev/null
+    scripts/package > /package.log 2>&1 || { tail -n 40 /package.log; exit 1; }
+    $(readme_line 'sudo apt install \./build/package/.*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
+    $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
+    bash -c '$answers' /usr/bin/feastdates && bash -c '$answers' ~/.local/bin/feastdates
+    $(readme_line 'npm uninstall -g --prefix ~/\.local .*') > /dev/null
+    [ ! -e ~/.local/bin/feastdates ] || { echo 'npm uninstall left its command' >&2; exit 1; }
+    bash -c '$answers' /usr/bin/feastdates
+    dpkg -V feastdates feastdates-dbgsym || { echo 'dpkg -V: the Debian package lost a file' >&2; exit 1; }
+    [ -z \"\$(dpkg -V feastdates feastdates-dbgsym)\" ]
+    $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
+    yes | $(readme_line 'sudo apt remove .*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
+    [ ! -e /usr/bin/feastdates ] || { echo 'apt remove left /usr/bin/feastdates' >&2; exit 1; }
+    bash -c '$answers' ~/.local/bin/feastdates
+    echo 'npm and the Debian package side by side: each answers, each goes alone'
+  "
 )
 expected='Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = '
 # What the tests need and the program does not.
@@ -120,6 +150,7 @@ for preset in "${presets[@]}"; do
       echo 'tests were configured or built' >&2
       exit 1
     fi
+    ${after_of[$preset]:-}
     echo \"installed: \$(dpkg-query -W -f='\${db:Status-Abbrev}\n' | grep -c '^ii') packages, \$(du -sm /usr | cut -f1) MB in /usr\"
   "; then
     echo "FAIL: $preset, after $((SECONDS - start)) s" >&2

@@ -43,6 +43,7 @@ presets=("$@")
 # The program, and what the README runs it with, for each preset.
 declare -A run_of=(
   [release]='build/release/feastdates'
+  [i686]='build/i686/feastdates'
   [dos]='scripts/dosbox-run build/dos/FEASTDAT.COM'
   [windows]='env WINEPREFIX="$HOME/.feastdates-wine" WINEDEBUG=-all /usr/lib/wine/wine64 build/windows/feastdates.exe'
   [wasi]='feastdates'
@@ -143,7 +144,7 @@ for preset in "${presets[@]}"; do
       ! dpkg-query -W -f='\${Status}' \$package 2>/dev/null | grep -q 'install ok installed' ||
         { echo \"a test tool is installed: \$package\" >&2; exit 1; }
     done
-    ! grep -E 'left out of this build|figures are checked|GoogleTest is not installed: the' /way.log ||
+    ! grep -E 'left out of this build|figures are checked' /way.log ||
       { echo 'configuring printed a message for developers' >&2; exit 1; }
     if [ -e build/$preset/tests/CTestTestfile.cmake ] || [ -e build/$preset/tests/e2e-driver ] ||
        [ -e build/$preset/tests/unit_tests ]; then

@@ -11,6 +11,7 @@
 // processor, C library, the release configuration): that build checks them
 // exactly, every other build checks their form and the line's file and code.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -386,6 +387,52 @@ void InputFigures(const Document& doc, const Said& said) {
   EXPECT_EQ(Answer(std::string(kept, '0') + "7"), Answer("0")) << "the word is cut before the 7";
 }
 
+// The README's pipeline that turns a range of years into one line per year,
+// run as written from a scratch folder, with `feastdates` on PATH the
+// program this build made (behind its emulator, where it has one): a line
+// for each year of the range, in order, the year and then the dates that
+// the program writes for it, unpadded; and the lines the text shows of its
+// output are among them.
+void YearsOneLineEach(const Document& doc, const Said& said) {
+  const std::smatch& block = said[0];
+  const std::string script = std::regex_replace(block[1].str(), std::regex("(^|\n)    "), "$1");
+  const int first = std::stoi(block[2].str()), last = std::stoi(block[3].str());
+  ASSERT_LE(first, last) << doc.name << ": " << block.str();
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("feastdates-years-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string command = "#!/bin/sh\nexec";
+  for (const std::string& word : ProgramCommand()) command += " '" + word + "'";
+  {
+    std::ofstream shim(folder / "feastdates");
+    shim << command << " \"$@\"\n";
+  }
+  std::filesystem::permissions(folder / "feastdates", std::filesystem::perms::owner_all);
+  const std::string lines = Capture("cd '" + folder.string() + "' && PATH='" + folder.string() +
+                                    "':\"$PATH\" && export PATH && " + script + "cat dates.csv");
+  std::filesystem::remove_all(folder);
+
+  std::string years, expected;
+  for (int year = first; year <= last; ++year) years += std::to_string(year) + "\n";
+  const std::string dialogue = RunFeastdates({.input = years + "0\n"}).output;
+  std::size_t at = dialogue.find(kPrompt);
+  for (int year = first; year <= last; ++year) {
+    const std::size_t next = dialogue.find(kPrompt, at + kPrompt.size());
+    const std::string reports = dialogue.substr(at, next - at);
+    expected += std::to_string(year);
+    for (const char* feast : {"Orthodox", "Catholic", "Jewish"}) expected += "," + Unpadded(DateLine(reports, feast));
+    expected += "\n";
+    at = next;
+  }
+  EXPECT_TRUE(SameBytes(lines, expected, doc.name));
+  // The lines the text shows of it are among them.
+  std::istringstream shown(doc.VerbatimAfter(static_cast<std::size_t>(block.position(0))));
+  for (std::string line; std::getline(shown, line);)
+    EXPECT_NE(lines.find("\n" + line + "\n"), std::string::npos)
+        << doc.name << " shows a line it does not write: " << line;
+}
+
 // What both the README and the man page say.
 constexpr const char* kSampleErrorReport =
     R"(for\s+the\s+year\s+([0-9]+),\s+the\s+release\s+build\s+made\s+with\s+(\S+)\s+([0-9.]+)\s+)"
@@ -443,6 +490,11 @@ const std::vector<Claim>& Claims() {
         R"(Ctrl-D\s+on\s+an\s+empty\s+line\s+ends\s+(?:the\s+)?input)"},
        CtrlDOnATerminal,
        "pty"},
+      {&Readme,
+       "TheReadmesPipelineWritesOneLinePerYear",
+       In::kText,
+       {R"(\n    (first=([0-9]+) last=([0-9]+)\n(?:    [^\n]*\n)*))"},
+       YearsOneLineEach},
       {&Readme, "EveryDateInTheProseIsTheProgramsForItsYear", In::kProse, {}, EveryDateIsTheProgramsForItsYear},
       {&ManPage, "EveryDateInTheProseIsTheProgramsForItsYear", In::kProse, {}, EveryDateIsTheProgramsForItsYear},
       {&Readme,

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Each way in that the README offers, on a machine where nothing has been
+# installed yet: the README's command that installs one target's packages
+# and builds its program (`scripts/install-deps TARGET && cmake --preset
+# PRESET && cmake --build --preset ...`), run as written, from a copy of the
+# tree, in a fresh chroot of the apt variant (the essential packages and apt
+# alone, scripts/debian-chroot apt).  Then the program answers a year as the
+# README runs it, no test tool is installed, no test was configured or
+# built, and configuring printed nothing meant for the project's developers.
+#   ways_in_test.sh SOURCE_DIR [PRESET...]
+# Without presets, every way in that the README gives.  After the wasi
+# build, the npm package and the Debian package side by side, as the README
+# installs them (the npm package under a prefix of the user's, the Debian
+# package by apt, made by scripts/package): each answers, and each is
+# removed with the README's command while the other still answers, the
+# Debian package's files all there (dpkg -V).  The Debian packages
+# the chroots download are kept beside the chroot's tarball, for the next run.
+# No way in takes anything from npm's registry (the page is the tree's own
+# files, the npm package has no dependencies), so the chroot's npm runs
+# offline, on a cache of its own.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+shift
+readme=$source_dir/README.md
+tarball=$("$source_dir/scripts/debian-chroot" apt)
+debs=$(dirname "$tarball")/apt-archives
+mkdir -p "$debs/partial"
+npm_cache=$(dirname "$tarball")/npm-cache
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The README's commands: 4-space indented, one target's packages and build.
+pattern='^    (scripts/install-deps( [a-z0-9]+)? && cmake --preset ([a-z0-9]+) && cmake --build --preset [a-z0-9-]+( -j "\$\(nproc\)")?)( &&.*)?$'
+declare -A command_of
+while IFS= read -r line; do
+  [[ $line =~ $pattern ]] && command_of[${BASH_REMATCH[3]}]=${BASH_REMATCH[1]}
+done < "$readme"
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=("${!command_of[@]}")
+[ ${#presets[@]} -gt 0 ] || { echo "FAIL: README.md gives no way in" >&2; exit 1; }
+
+# The program, and what the README runs it with, for each preset.
+declare -A run_of=(
+  [release]='build/release/feastdates'
+  [i686]='build/i686/feastdates'
+  [dos]='scripts/dosbox-run build/dos/FEASTDAT.COM'
+  [windows]='env WINEPREFIX="$HOME/.feastdates-wine" WINEDEBUG=-all /usr/lib/wine/wine64 build/windows/feastdates.exe'
+  [wasi]='feastdates'
+)
+# What the README does before, where it does something.
+declare -A setup_of=(
+  [wasi]='npm install -g build/wasi/feastdates-1.0.0.tgz'
+)
+# After the program's run, where the README says more of that way in.
+readme_line() { # readme_line PATTERN: the README's first command line that PATTERN matches, unindented
+  sed -n "s|^    \($1\)\$|\1|p" "$readme" | head -n 1
+}
+# shellcheck disable=SC2016 # expanded in the chroot
+answers='printf "2024\n0\n" | "$0" | cmp -s - /transcript || { echo "$0 does not answer as the program" >&2; exit 1; }'
+declare -A after_of=(
+  [wasi]="
+    npm uninstall -g feastdates > /dev/null
+    scripts/package > /package.log 2>&1 || { tail -n 40 /package.log; exit 1; }
+    $(readme_line 'sudo apt install \./build/package/.*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
+    $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
+    bash -c '$answers' /usr/bin/feastdates && bash -c '$answers' ~/.local/bin/feastdates
+    $(readme_line 'npm uninstall -g --prefix ~/\.local .*') > /dev/null
+    [ ! -e ~/.local/bin/feastdates ] || { echo 'npm uninstall left its command' >&2; exit 1; }
+    bash -c '$answers' /usr/bin/feastdates
+    dpkg -V feastdates feastdates-dbgsym || { echo 'dpkg -V: the Debian package lost a file' >&2; exit 1; }
+    [ -z \"\$(dpkg -V feastdates feastdates-dbgsym)\" ]
+    $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
+    yes | $(readme_line 'sudo apt remove .*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
+    [ ! -e /usr/bin/feastdates ] || { echo 'apt remove left /usr/bin/feastdates' >&2; exit 1; }
+    bash -c '$answers' ~/.local/bin/feastdates
+    echo 'npm and the Debian package side by side: each answers, each goes alone'
+  "
+)
+expected='Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = '
+# What the tests need and the program does not.
+test_tools='googletest libgtest-dev libgmock-dev strace valgrind chromium firefox-esr webkit2gtk-driver xvfb xdotool wabt'
+
+# The tree as a fresh clone has it: no build, no npm install.
+mkdir "$work/tree"
+tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./node_modules \
+  --exclude=./tests/wasi/lowest-node/node_modules -cf - . | tar -C "$work/tree" -xf -
+
+mkdir -p "$npm_cache"
+
+# in_chroot SCRIPT: the bash script run as root in a chroot unpacked from the
+# tarball, the tree at /src, with the environment a login shell gives.
+in_chroot() {
+  local namespace=(unshare --mount --pid --fork --kill-child)
+  # Anyone but root is root of a user namespace, the others of its ids mapped
+  # to the user's subordinate ones (debian-check sets them up).
+  [ "$(id -u)" -eq 0 ] || namespace=(unshare --map-root-user --map-auto --mount --pid --fork --kill-child)
+  "${namespace[@]}" bash -euc '
+    root=$1/root tarball=$2 tree=$3 debs=$4 npm_cache=$5 script=$6
+    mkdir "$root"
+    tar -C "$root" --zstd -xf "$tarball"
+    mount --rbind /dev "$root/dev"
+    mount -t proc proc "$root/proc"
+    mount --bind "$debs" "$root/var/cache/apt/archives"
+    mkdir "$root/npm-cache"
+    mount --bind "$npm_cache" "$root/npm-cache"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    mkdir "$root/src"
+    tar -C "$tree" -cf - . | tar -C "$root/src" -xf -
+    status=0
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      npm_config_cache=/npm-cache npm_config_offline=true \
+      /bin/bash -euc "cd /src && $script" || status=$?
+    umount -R -l "$root/dev" "$root/proc" "$root/var/cache/apt/archives" "$root/npm-cache"
+    # Never across a mount point that is left.
+    rm -rf --one-file-system "$root"
+    exit $status
+  ' _ "$work" "$tarball" "$work/tree" "$debs" "$npm_cache" "$1"
+}
+
+failed=0
+for preset in "${presets[@]}"; do
+  command=${command_of[$preset]:-}
+  [ -n "$command" ] || { echo "FAIL: README.md gives no way in for $preset" >&2; failed=1; continue; }
+  run=${run_of[$preset]:-}
+  # A qemu-user Linux target runs behind qemu on the cross C library, as
+  # the README shows for one of them.
+  if [ -z "$run" ]; then
+    run=$(sed -n "s|^    \(qemu-[a-z0-9]* -L /usr/[a-z0-9_-]* build/$preset/feastdates\)\$|\1|p" "$readme" | head -n 1)
+    [ -n "$run" ] || { echo "FAIL: README.md shows no run of build/$preset/feastdates" >&2; failed=1; continue; }
+  fi
+  echo "== $preset: $command"
+  start=$SECONDS
+  if ! in_chroot "
+    { $command; } > /way.log 2>&1 || { tail -n 40 /way.log; echo 'the command failed' >&2; exit 1; }
+    { ${setup_of[$preset]:-true}; } < /dev/null >> /way.log 2>&1 || { tail -n 40 /way.log; echo 'the set-up failed' >&2; exit 1; }
+    printf '2024\n0\n' | $run > /transcript 2> /errors || { echo \"the program ended with \$?\" >&2; cat /errors >&2; exit 1; }
+    printf '$expected' | cmp - /transcript || { od -c /transcript | head -n 20; exit 1; }
+    for package in $test_tools; do
+      ! dpkg-query -W -f='\${Status}' \$package 2>/dev/null | grep -q 'install ok installed' ||
+        { echo \"a test tool is installed: \$package\" >&2; exit 1; }
+    done
+    ! grep -E 'left out of this build|figures are checked' /way.log ||
+      { echo 'configuring printed a message for developers' >&2; exit 1; }
+    if [ -e build/$preset/tests/CTestTestfile.cmake ] || [ -e build/$preset/tests/e2e-driver ] ||
+       [ -e build/$preset/tests/unit_tests ]; then
+      echo 'tests were configured or built' >&2
+      exit 1
+    fi
+    ${after_of[$preset]:-}
+    echo \"installed: \$(dpkg-query -W -f='\${db:Status-Abbrev}\n' | grep -c '^ii') packages, \$(du -sm /usr | cut -f1) MB in /usr\"
+  "; then
+    echo "FAIL: $preset, after $((SECONDS - start)) s" >&2
+    failed=1
+    continue
+  fi
+  echo "   $preset: $((SECONDS - start)) s"
+done
+[ $failed -eq 0 ] && echo "ok: ${presets[*]}"
+exit $failed

@@ -183,21 +183,14 @@ std::vector<std::string> Strace(const std::vector<std::string>& options) {
 }
 
 std::vector<std::string> FailStandardInputRead(int n, const std::string& error) {
-  // strace counts every read request, the loader's and the emulator's too,
-  // so the count starts where the program's first read of standard input
-  // lies in a run that only records them.
-  static const int reads_before = [] {
-    const std::string trace = TempPath("reads");
-    RunFeastdates({.input = "0\n", .under = Strace({"-o", trace, "-e", "trace=read"})});
-    std::ifstream in(trace);
-    int before = 0;
-    for (std::string line; std::getline(in, line) && !line.starts_with("read(0, "); ++before) {
-    }
-    std::remove(trace.c_str());
-    return before;
-  }();
-  return Strace({"-o", "/dev/null", "-e", "trace=read", "-e",
-                 "inject=read:error=" + error + ":when=" + std::to_string(reads_before + n)});
+  // Only reads of the file that standard input is count (-P): a runtime
+  // such as Node.js, an emulator or wine makes reads of its own, a varying
+  // number of them, before the program's first.  strace counts each thread's
+  // requests apart, and follows them all (-f), so that the count is the one
+  // of the thread that reads standard input, whichever of wine's it is.
+  return Strace({"-f", "-o", "/dev/null", "--quiet=attach,personality,thread-execve,path-resolution", "-P",
+                 "/proc/self/fd/0", "-e", "trace=read", "-e",
+                 "inject=read:error=" + error + ":when=" + std::to_string(n)});
 }
 
 std::vector<std::string> FailStandardOutputWrite(int n) {

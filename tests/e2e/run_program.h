@@ -89,8 +89,9 @@ bool CanFailAChosenRequest();
 
 // Runs under strace with these options.
 std::vector<std::string> Strace(const std::vector<std::string>& options);
-// Under strace, the program's n-th read of standard input (from 1) fails
-// with `error` (a name such as EIO), and no other request.
+// Under strace, the program's n-th read request (from 1) on standard
+// input's file fails with `error` (a name such as EIO), and no other
+// request.
 std::vector<std::string> FailStandardInputRead(int n, const std::string& error);
 // Under strace, the program's n-th write request (from 1) on standard
 // output's file fails with ENOSPC, and only that one, so that the report of

@@ -23,10 +23,8 @@ feastdates_platform(
   IMAGE pe
   SYSTEM windows
   RUNNER env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all /usr/lib/wine/wine64
-  CAN strace-record plain-runtime closed-streams gtest hosted-files any-stream pipe
+  CAN strace-record strace-write strace-read plain-runtime closed-streams gtest hosted-files any-stream pipe
   CANNOT
-    strace-write "wine makes write requests of its own, so strace cannot fail the program's n-th"
-    strace-read "wine makes read requests of its own, so strace cannot fail the program's n-th"
     valgrind "valgrind does not run a program under wine"
     size-limit "wine's own files fall under the limit too, and wine dies of SIGXFSZ"
     pty "the Windows console is not a terminal of the Linux line discipline"

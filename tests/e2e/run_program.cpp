@@ -182,32 +182,66 @@ std::vector<std::string> Strace(const std::vector<std::string>& options) {
   return words;
 }
 
-std::vector<std::string> FailStandardInputRead(int n, const std::string& error) {
-  // Only reads of the file that standard input is count (-P): a runtime
-  // such as Node.js, an emulator or wine makes reads of its own, a varying
-  // number of them, before the program's first.  strace counts each thread's
-  // requests apart, and follows them all (-f), so that the count is the one
-  // of the thread that reads standard input, whichever of wine's it is.
-  return Strace({"-f", "-o", "/dev/null", "--quiet=attach,personality,thread-execve,path-resolution", "-P",
-                 "/proc/self/fd/0", "-e", "trace=read", "-e",
-                 "inject=read:error=" + error + ":when=" + std::to_string(n)});
+namespace {
+
+// strace's options that watch the read requests on standard input's file
+// alone (-P), in whichever thread makes them (-f), and say nothing of their
+// own on standard error.
+std::vector<std::string> StandardInputReads(const std::string& log) {
+  return {"-f", "-o",        log, "--quiet=attach,personality,thread-execve,path-resolution", "-P", "/proc/self/fd/0",
+          "-e", "trace=read"};
+}
+
+}  // namespace
+
+std::vector<std::string> FailStandardInputRead(const std::string& input, int n, const std::string& error) {
+  // strace counts the read requests on the file itself, not those a runtime,
+  // an emulator or wine makes of other files (Node.js makes a varying number
+  // before the module's first).  The program asks for 256 bytes each time;
+  // wine fills a short read of a file with one more request, for the rest,
+  // that the program never made.  So the count comes from a run of the same
+  // input that records them: the program's n-th request is the n-th of 256
+  // bytes, and a fault there changes nothing before it.
+  const std::string log = TempPath("reads");
+  RunFeastdates({.input = input, .under = Strace(StandardInputReads(log))});
+  static const std::regex kRead(R"(^(?:[0-9]+ +)?read\([0-9]+, .*, ([0-9]+)\) += )");
+  int reads = 0, requests = 0;
+  std::ifstream in(log);
+  for (std::string line; requests < n && std::getline(in, line);) {
+    std::smatch read;
+    if (!std::regex_search(line, read, kRead)) continue;
+    ++reads;
+    if (read[1] == "256") ++requests;
+  }
+  std::remove(log.c_str());
+  if (requests < n) throw std::runtime_error("the program makes no read request " + std::to_string(n));
+  std::vector<std::string> options = StandardInputReads("/dev/null");
+  options.insert(options.end(), {"-e", "inject=read:error=" + error + ":when=" + std::to_string(reads)});
+  return Strace(options);
 }
 
 std::vector<std::string> FailStandardOutputWrite(int n) {
   // Only requests on the file that standard output is count (-P): a runtime
-  // such as Node.js makes writes of its own, a varying number of them.
-  return Strace({"-o", "/dev/null", "--quiet=path-resolution", "-P", "/proc/self/fd/1", "-e", "trace=write", "-e",
-                 "inject=write:error=ENOSPC:when=" + std::to_string(n)});
+  // such as Node.js makes writes of its own, a varying number of them; and
+  // only the thread's that makes them, whichever of wine's it is (-f).
+  return Strace({"-f", "-o", "/dev/null", "--quiet=attach,personality,thread-execve,path-resolution", "-P",
+                 "/proc/self/fd/1", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)});
 }
 
 int SystemErrorNumber(std::string_view name) {
   struct Code {
     std::string_view name;
     int linux_number, wasi_number;
+    // The Windows error that wine makes of it: ERROR_ACCESS_DENIED,
+    // ERROR_NOT_READY, ERROR_INVALID_HANDLE, ERROR_INVALID_FUNCTION.
+    int windows_number;
   };
-  static constexpr Code kCodes[] = {{"EPERM", 1, 63}, {"EIO", 5, 29}, {"EBADF", 9, 8}, {"EISDIR", 21, 31}};
+  static constexpr Code kCodes[] = {{"EPERM", 1, 63, 5}, {"EIO", 5, 29, 21}, {"EBADF", 9, 8, 6}, {"EISDIR", 21, 31, 1}};
   for (const Code& code : kCodes) {
-    if (code.name == name) return kImage == Image::kWasm ? code.wasi_number : code.linux_number;
+    if (code.name != name) continue;
+    if (kImage == Image::kWasm) return code.wasi_number;
+    if (kImage == Image::kPe) return code.windows_number;
+    return code.linux_number;
   }
   throw std::runtime_error("no number for " + std::string(name));
 }

@@ -90,17 +90,18 @@ bool CanFailAChosenRequest();
 // Runs under strace with these options.
 std::vector<std::string> Strace(const std::vector<std::string>& options);
 // Under strace, the program's n-th read request (from 1) on standard
-// input's file fails with `error` (a name such as EIO), and no other
-// request.
-std::vector<std::string> FailStandardInputRead(int n, const std::string& error);
+// input's file holding `input` fails with `error` (a name such as EIO), and
+// no other request.
+std::vector<std::string> FailStandardInputRead(const std::string& input, int n, const std::string& error);
 // Under strace, the program's n-th write request (from 1) on standard
 // output's file fails with ENOSPC, and only that one, so that the report of
 // its statement can be written after it.
 std::vector<std::string> FailStandardOutputWrite(int n);
 
 // The number the program reports for a failed read with the system error
-// `name` (EIO, EPERM): Linux's errno, or for a WebAssembly module WASI's own
-// numbering, which its runtime translates into.
+// `name` (EIO, EPERM): Linux's errno, for a WebAssembly module WASI's own
+// numbering, which its runtime translates into, and for a Windows program
+// the Windows error that wine translates it into.
 int SystemErrorNumber(std::string_view name);
 
 // The read and write requests the program makes on its standard input and

@@ -49,10 +49,12 @@ void SetVector(std::uint8_t number, void (*handler)()) {
 }
 
 // The extended error code of the last failed request (int 21h AH=59h,
-// BX=0).  The call overwrites CX, DX, SI, DI, and in some versions of DOS
-// BP, DS and ES: those three are saved around it.
+// BX=0).  The call answers the error's class, action and locus in BH, BL
+// and CH, overwrites CL, DX, SI, DI, and in some versions of DOS BP, DS and
+// ES: those three are saved around it.
 std::uint16_t ExtendedError() {
   std::uint16_t ax = 0x5900;
+  std::uint16_t bx = 0;  // the call's version in, the class and action out
   asm volatile(
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
@@ -61,8 +63,8 @@ std::uint16_t ExtendedError() {
       "popl %%ebp\n\t"
       "popw %%es\n\t"
       "popw %%ds"
-      : "+a"(ax)
-      : "b"(std::uint16_t{0})
+      : "+a"(ax), "+b"(bx)
+      :
       : "ecx", "edx", "esi", "edi", "memory", "cc");
   return ax;
 }

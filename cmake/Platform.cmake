@@ -40,6 +40,9 @@
 #                  reader has gone), not files a runner puts in their place
 #   pipe           the program meets its input as it is written and writes
 #                  its output as it goes, through pipes to the test
+#   console        a console of Windows' kind, which the runner makes of a
+#                  pseudo-terminal (wine): a line beginning with Ctrl-Z ends
+#                  the input there
 #   size-limit     a file size limit (RLIMIT_FSIZE) falls on the program alone
 #   plain-runtime  the program loads no library beyond the system's own
 #   closed-streams a standard stream closed when the program starts stays

@@ -6,7 +6,10 @@
 # error that the 32-bit half is missing), in a wine prefix of the build's
 # own, so that running the tests touches nothing of the user's, and quiet.
 # The settings travel on the runner's command line, so a program run with
-# an empty environment gets them too.
+# an empty environment gets them too.  Among them is the folder in which
+# wine keeps the prefix's server socket: wine looks for it in TMPDIR, so
+# that a program started with a TMPDIR other than the server's would start
+# a second server on the same prefix.
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -22,8 +25,8 @@ feastdates_cross_root(/usr/x86_64-w64-mingw32)
 feastdates_platform(
   IMAGE pe
   SYSTEM windows
-  RUNNER env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all /usr/lib/wine/wine64
-  CAN strace-record strace-write strace-read plain-runtime closed-streams gtest hosted-files any-stream pipe
+  RUNNER env WINEPREFIX=${CMAKE_BINARY_DIR}/wine TMPDIR=${CMAKE_BINARY_DIR}/wine-server WINEDEBUG=-all /usr/lib/wine/wine64
+  CAN strace-record strace-write strace-read plain-runtime closed-streams gtest hosted-files any-stream pipe console
   CANNOT
     valgrind "valgrind does not run a program under wine"
     size-limit "wine's own files fall under the limit too, and wine dies of SIGXFSZ"

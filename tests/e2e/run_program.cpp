@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -333,11 +335,16 @@ void PipeSession::CloseInput() { Close(input_); }
 void PipeSession::CloseOutput() { Close(output_); }
 int PipeSession::ExitStatus() { return WaitForExit(std::exchange(child_, -1)); }
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(SuspendKey suspend_key) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
   const int terminal = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0) return;
+  termios settings{};
+  if (suspend_key == SuspendKey::kUndefined && ::tcgetattr(terminal, &settings) == 0) {
+    settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+    ::tcsetattr(terminal, TCSANOW, &settings);
+  }
   child_ = StartFeastdates({}, terminal, terminal, terminal, /*own_terminal=*/true);
   ::close(terminal);
 }
@@ -350,6 +357,20 @@ TerminalSession::~TerminalSession() {
   Close(master_);
 }
 
+bool TerminalSession::WaitUntilKeysGoStraightToTheProgram() {
+  // A change of the terminal's settings raises no event that the master
+  // side can wait on, short of packet mode with external processing, which
+  // would change the line discipline itself; so they are looked at until
+  // they have changed, with a bound.
+  for (int looked = 0; looked < 6'000; ++looked) {
+    termios settings{};
+    if (::tcgetattr(master_, &settings) != 0) return false;
+    if ((settings.c_lflag & ICANON) == 0) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
 void TerminalSession::Type(std::string_view keys) { TypeInto(master_, keys); }
 
 std::string TerminalSession::ShownUntil(const std::string& ending, int patience_ms) {
@@ -358,13 +379,15 @@ std::string TerminalSession::ShownUntil(const std::string& ending, int patience_
 }
 
 int TerminalSession::ExitStatus() {
-  int status = 0;
-  for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; ++waited) {
-    if (waited == 100) return -1;
-    ::poll(nullptr, 0, 100);
-  }
-  child_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Waits for the program's end itself, the process's descriptor becoming
+  // readable, with a bound for a program that never ends.
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child_, 0));
+  if (process < 0) throw std::runtime_error("pidfd_open");
+  pollfd ended{process, POLLIN, 0};
+  const int ready = ::poll(&ended, 1, 60'000);
+  ::close(process);
+  if (ready != 1) return -1;
+  return WaitForExit(std::exchange(child_, -1));
 }
 
 std::string Capture(const std::string& command) {

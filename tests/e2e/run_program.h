@@ -138,19 +138,27 @@ class PipeSession {
 // The program on a terminal of its own: a pseudo-terminal in the line
 // discipline's default, canonical mode, as a shell leaves it, that is its
 // standard input, output and error and its session's controlling terminal.
+// Without the suspend key, Ctrl-Z is a key the program reads, as after
+// `stty susp undef`.
 class TerminalSession {
  public:
-  TerminalSession();
+  enum class SuspendKey { kCtrlZ, kUndefined };
+  explicit TerminalSession(SuspendKey suspend_key = SuspendKey::kCtrlZ);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   bool Started() const { return child_ > 0; }
+  // Waits until the program has taken the terminal out of canonical mode,
+  // to read each key as it comes, as a console of its own does (wine's);
+  // false if it has not within a minute.  Keys typed before would meet the
+  // line discipline's canonical mode (Enter as LF, a line held back).
+  bool WaitUntilKeysGoStraightToTheProgram();
   void Type(std::string_view keys);
   // What the terminal shows until `ending` has come, or until `patience_ms`
   // has gone by without it (echoed keys included).
   std::string ShownUntil(const std::string& ending, int patience_ms);
-  // The exit status, or -1 if the program has not ended within ten seconds
+  // The exit status, or -1 if the program has not ended within a minute
   // (it is then killed).
   int ExitStatus();
 

@@ -85,4 +85,33 @@ inline std::vector<SourceLine> Chain(const std::string& location) {
                              AddressOf(location)));
 }
 
+// The instruction that starts at a code offset of a WebAssembly module, as
+// its disassembler shows it ("call 17 <feastdates::StopAtSite(...)>"), or ""
+// where none starts there.  wasm-objdump -d names each instruction by its
+// offset in the file: the code offset plus the code section's start.
+inline std::string WasmInstructionAt(const std::string& location) {
+  static const std::vector<std::string> lines = [] {
+    const std::string module = std::string("'") + FEASTDATES_OBJDUMP + "' ";
+    const std::string headers = Capture(module + "-h '" + FEASTDATES_DEBUG_FILE + "'");
+    std::smatch code;
+    EXPECT_TRUE(std::regex_search(headers, code, std::regex(R"(Code start=0x([0-9a-f]+))"))) << headers;
+    const std::uint64_t start = std::stoull(code[1].str(), nullptr, 16);
+    std::vector<std::string> found;
+    std::istringstream disassembly(Capture(module + "-d '" + FEASTDATES_DEBUG_FILE + "'"));
+    static const std::regex kInstruction(R"(^ *([0-9a-f]+):[^|]*\| *(.*)$)");
+    for (std::string line; std::getline(disassembly, line);) {
+      std::smatch instruction;
+      if (!std::regex_match(line, instruction, kInstruction)) continue;
+      const std::uint64_t at = std::stoull(instruction[1].str(), nullptr, 16);
+      if (at < start) continue;
+      if (found.size() <= at - start) found.resize(at - start + 1);
+      // A long instruction goes on over more lines, with no words of its own.
+      if (found[at - start].empty()) found[at - start] = instruction[2].str();
+    }
+    return found;
+  }();
+  const std::uint64_t offset = std::stoull(location, nullptr, 16);
+  return offset < lines.size() ? lines[offset] : "";
+}
+
 }  // namespace feastdates::testing

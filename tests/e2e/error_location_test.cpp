@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -77,6 +78,14 @@ TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
     EXPECT_EQ(chain.front().file + ":" + std::to_string(chain.front().number),
               check->file + ":" + std::to_string(check->number))
         << "clang attributes the helpers to the line that uses them" << shown;
+  }
+  // A WebAssembly module has no return addresses to print: the location is
+  // the code offset of the check's own call of the error stop, as the
+  // module's code holds it, with nothing added or taken away on the way.
+  if (kImage == Image::kWasm) {
+    const std::string instruction = WasmInstructionAt(location);
+    EXPECT_TRUE(std::regex_search(instruction, std::regex(R"(^call [0-9]+ <feastdates::StopAtSite\()")))
+        << location << " is no call of the stop, but: " << instruction;
   }
 }
 

@@ -13,11 +13,18 @@
 # 59h), or the request's own code where that is 0, with 19 (write-protected)
 # as 150 and 21 (drive not ready) as 152.  As on every platform, a failure
 # while the token is still empty gives 106 in its place.
-# Usage: read_failure_test.sh RUNNER PROGRAM.COM INJECT.COM
+#
+# The loader also raises int 23h during a read, as DOS does for a Ctrl-C it
+# finds there (dosbox hands it over as a byte): the program's break handler
+# finds DOS's frame over the read's, and stops with error 0 located right
+# after the read's int 21h; under a stack it does not know, at 0.
+# Usage: read_failure_test.sh RUNNER PROGRAM.COM INJECT.COM PROGRAM.ELF LLVM-OBJDUMP
 set -euo pipefail
 runner=$1
 program=$2
 inject=$3
+elf=$4
+objdump=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/feastdates-read-failure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -37,6 +44,11 @@ for number in 1 6 30 31 106 150 152; do
   printf -v "report_$number" 'Runtime error %s at 0x%s\r\n  0x%s\r\n  0x%s\r\n\r\n' \
     "$number" "$location" "$location" "$caller"
 done
+read_returns=$(printf '%08X' $((0x$("$(dirname "$0")/read_request.sh" "$objdump" "$elf") + 2)))
+for at in "$read_returns" 00000000; do
+  printf -v "break_at_$at" 'Runtime error 0 at 0x%s\r\n  0x%s\r\n  0x%s\r\n\r\n' "$at" "$at" "$caller"
+done
+break_at_read=break_at_$read_returns
 
 failed=0
 # check NAME INPUT 'READ CODE EXTENDED MODE' OUTPUT STATUS 'SEEN'
@@ -86,6 +98,10 @@ check stale_bytes $'2024\r\n0\r\n' '1 5 21 stale' "$prompt$report_106" 106 '1 1 
 # answers Fail, and the read fails with the critical error's code.  A
 # program without a handler of its own meets the loader's Retry.
 check critical_error 2024 '2 5 21 critical' "$prompt$report_152" 152 '2 2 1 3'
+# A break during the first read: DOS's frame over the read's, and a stack
+# with one more return address in between.
+check break $'2024\r\n0\r\n' '1 0 0 break' "$prompt${!break_at_read}" 0 '1 none 0 none'
+check nested_break $'2024\r\n0\r\n' '1 0 0 nested' "$prompt$break_at_00000000" 0 '1 none 0 none'
 
-[ "$failed" -eq 0 ] && echo "read failures and a critical error under DOS: every output, status and vector as expected"
+[ "$failed" -eq 0 ] && echo "read failures, a critical error and a break under DOS: every output, status and vector as expected"
 exit "$failed"

@@ -18,6 +18,11 @@
 //             when the handler answers Fail (AL = 3) the request fails as
 //             above, on any other answer it goes on to DOS, as a retry that
 //             worked
+//   break     as DOS finds a Ctrl-C typed during the request: int 23h is
+//             raised from the hook, before the request goes on to DOS, so
+//             that the handler finds DOS's own frame over the program's
+//   nested    the same with one return address more between the two
+//             frames, a stack the handler does not know
 // After a failure, function 59h with BX = 0 answers EXTENDED in AX, with
 // BX, CX, DX, SI, DI, BP, DS and ES changed, as DOS leaves them.  Before
 // the program starts, int 24h is set to a handler of this loader's that
@@ -47,7 +52,7 @@ extern "C" {
 [[gnu::used]] std::uint16_t inject_fail_at;   // the read to fail, from 1; 0 none
 [[gnu::used]] std::uint16_t inject_code;      // AX of the failed request
 [[gnu::used]] std::uint16_t inject_extended;  // function 59h's answer
-[[gnu::used]] std::uint16_t inject_mode;      // 0 fresh, 1 stale, 2 critical
+[[gnu::used]] std::uint16_t inject_mode;      // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested
 [[gnu::used]] std::uint16_t inject_reads;     // read requests on handle 0 so far
 [[gnu::used]] std::uint16_t inject_failed;    // the read that failed; 0 none
 [[gnu::used]] std::uint16_t inject_asked;     // function 59h requests answered
@@ -83,6 +88,10 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "cmpw %cs:inject_fail_at, %ax\n\t"
       "popw %ax\n\t"
       "jne 9f\n\t"
+      "cmpw $3, %cs:inject_mode\n\t"
+      "je 6f\n\t"
+      "cmpw $4, %cs:inject_mode\n\t"
+      "je 7f\n\t"
       "cmpw $2, %cs:inject_mode\n\t"
       "je 3f\n\t"
       "cmpw $1, %cs:inject_mode\n\t"
@@ -150,6 +159,17 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "pushw %cs\n\t"
       "popw %es\n\t"
       "iret\n"
+      // break: DOS's int 23h from DOS's own code, its frame over the
+      // program's; nested: one return address more between the two
+      "6:\n\t"
+      "int $0x23\n\t"
+      "jmp 9f\n"
+      "7:\n\t"
+      "callw 8f\n\t"
+      "jmp 9f\n"
+      "8:\n\t"
+      "int $0x23\n\t"
+      "retw\n"
       "9:\n\t"
       "ljmpw *%cs:inject_dos");
 }
@@ -341,6 +361,10 @@ extern "C" int main() {
     inject_mode = 1;
   } else if (Same(mode, "critical") && inject_extended >= 19 && inject_extended <= 31) {
     inject_mode = 2;
+  } else if (Same(mode, "break")) {
+    inject_mode = 3;
+  } else if (Same(mode, "nested")) {
+    inject_mode = 4;
   } else {
     return 254;
   }

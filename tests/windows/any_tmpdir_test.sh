@@ -22,7 +22,9 @@ export TMPDIR=$tmpdir
 servers() {
   local pid
   for pid in $(pgrep -x wineserver64 || true); do
-    tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
+    if tr '\0' '\n' 2>/dev/null < "/proc/$pid/environ" | grep -qxF "WINEPREFIX=$prefix"; then
+      echo "$pid"
+    fi
   done
 }
 

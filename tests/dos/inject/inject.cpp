@@ -29,6 +29,10 @@
 // answers Retry, as a user would at COMMAND.COM's "Abort, Retry, Fail?":
 // a program that handles no critical error of its own meets that answer.
 //
+// The program starts with the high halves of the 32-bit registers set
+// (ESP's among them), as a 32-bit program before it may leave them: DOS
+// sets only their low halves.
+//
 // When the program has ended, the loader restores int 21h, writes what it
 // saw to INJECT.TXT in the current folder, and ends with the program's exit
 // status:
@@ -317,14 +321,25 @@ extern "C" {
 [[gnu::used]] std::uint16_t inject_exec_failed;
 }
 
-// Runs `program` (function 4Bh, AL = 0): whether it ran.
+// Runs `program` (function 4Bh, AL = 0), with the high halves of the
+// 32-bit registers, the stack pointer's among them, not zero: whether it
+// ran.
 bool Execute() {
   asm volatile(
       "pushal\n\t"
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
       "movl %%esp, %%cs:inject_stack\n\t"
-      "movw $0x4b00, %%ax\n\t"
+      // The high halves of the 32-bit registers set, as a program before
+      // may leave them: DOS sets only the low halves for the program.
+      "movl $0x5a5a4b00, %%eax\n\t"
+      "orl $0x5a5a0000, %%ebx\n\t"
+      "movl $0x5a5a0000, %%ecx\n\t"
+      "orl $0x5a5a0000, %%edx\n\t"
+      "movl $0x5a5a0000, %%esi\n\t"
+      "movl $0x5a5a0000, %%edi\n\t"
+      "movl $0x5a5a0000, %%ebp\n\t"
+      "orl $0x5a5a0000, %%esp\n\t"
       "int $0x21\n\t"
       "cli\n\t"
       "movw %%cs, %%bx\n\t"

@@ -29,9 +29,10 @@
 // answers Retry, as a user would at COMMAND.COM's "Abort, Retry, Fail?":
 // a program that handles no critical error of its own meets that answer.
 //
-// The program starts with the high halves of the 32-bit registers set
-// (ESP's among them), as a 32-bit program before it may leave them: DOS
-// sets only their low halves.
+// The program starts as a program before it may leave the machine, which
+// DOS does not clean: in memory that holds bytes other than zero, and with
+// the high halves of the 32-bit registers set (ESP's among them): DOS sets
+// only their low halves.
 //
 // When the program has ended, the loader restores int 21h, writes what it
 // saw to INJECT.TXT in the current folder, and ends with the program's exit
@@ -358,6 +359,46 @@ bool Execute() {
   return inject_exec_failed == 0;
 }
 
+// Fills the largest free block of memory, where DOS then loads the
+// program, with bytes that are not zero, as a program before may leave it:
+// DOS clears nothing of what it hands a program but its segment prefix.
+void SoilFreeMemory() {
+  std::uint16_t ax = 0x4800;
+  std::uint16_t paragraphs = 0xFFFF;
+  bool failed = false;
+  // Asking for more than there is answers the size of the largest block.
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  ax = 0x4800;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  if (failed) return;
+  const std::uint16_t block = ax;
+  for (std::uint16_t segment = block, left = paragraphs; left > 0;) {
+    const std::uint16_t part = left < 0x0800 ? left : 0x0800;  // at most 32 KiB
+    std::uint16_t words = static_cast<std::uint16_t>(part * 8);
+    std::uint16_t at = 0;
+    asm volatile(
+        "pushw %%es\n\t"
+        "movw %2, %%es\n\t"
+        "movw $0xa5a5, %%ax\n\t"
+        "rep stosw\n\t"
+        "popw %%es"
+        : "+c"(words), "+D"(at)
+        : "r"(segment)
+        : "eax", "memory");
+    segment = static_cast<std::uint16_t>(segment + part);
+    left = static_cast<std::uint16_t>(left - part);
+  }
+  ax = 0x4900;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %1, %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      : "+a"(ax)
+      : "r"(block)
+      : "memory", "cc");
+}
+
 }  // namespace
 
 extern "C" int main() {
@@ -400,6 +441,7 @@ extern "C" int main() {
     std::uint16_t ax = 0x4A00;
     asm volatile("int $0x21" : "+a"(ax) : "b"(Offset(__paragraphs_needed)) : "memory", "cc");
   }
+  SoilFreeMemory();
   exec_block = {.environment = 0,
                 .tail_offset = Offset(kEmptyTail),
                 .tail_segment = segment,

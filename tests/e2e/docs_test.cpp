@@ -216,7 +216,7 @@ void CtrlDOnATerminal(const Document&, const Said& said) {
   const int more = count == "one" ? 1 : count == "two" ? 2 : 3;
   TerminalSession terminal;
   ASSERT_TRUE(terminal.Started());
-  ASSERT_NE(terminal.ShownUntil(kPrompt, 10'000).find(kPrompt), std::string::npos);
+  ASSERT_NE(terminal.ShownUntil(kPrompt, 60'000).find(kPrompt), std::string::npos);
   terminal.Type("2024\x04");
   for (int typed = 0; typed < more; ++typed) {
     EXPECT_EQ(terminal.ShownUntil("Orthodox:", 500).find("Orthodox:"), std::string::npos)
@@ -224,7 +224,7 @@ void CtrlDOnATerminal(const Document&, const Said& said) {
     terminal.Type("\x04");
   }
   // The terminal turns each LF into CR LF (ONLCR), the program's CR LF too.
-  std::string answer = terminal.ShownUntil("23 of April\r\r\n\r\r\n" + kPrompt, 10'000);
+  std::string answer = terminal.ShownUntil("23 of April\r\r\n\r\r\n" + kPrompt, 60'000);
   ReplaceAll(answer, "\r\r\n", "\r\n");
   EXPECT_NE(answer.find(Reports(" 5 of May", "31 of March", "23 of April") + kPrompt), std::string::npos)
       << Visible(answer);

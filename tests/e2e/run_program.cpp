@@ -327,7 +327,7 @@ void PipeSession::Type(std::string_view keys) { TypeInto(input_, keys); }
 
 std::string PipeSession::ReadUntil(const std::string& ending) {
   std::string got;
-  ReadInto(output_, got, 10'000, [&](const std::string& s) { return s.ends_with(ending); });
+  ReadInto(output_, got, 60'000, [&](const std::string& s) { return s.ends_with(ending); });
   return got;
 }
 

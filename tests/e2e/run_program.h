@@ -122,8 +122,9 @@ class PipeSession {
   PipeSession& operator=(const PipeSession&) = delete;
 
   void Type(std::string_view keys);
-  // What the program writes until it has written `ending`, waiting at most
-  // ten seconds for each piece.
+  // What the program writes until it has written `ending`, waiting for each
+  // piece as it comes, with a bound of a minute (a first start of wine on a
+  // busy machine takes seconds).
   std::string ReadUntil(const std::string& ending);
   void CloseInput();
   void CloseOutput();

@@ -17,7 +17,8 @@
 # The loader also raises int 23h during a read, as DOS does for a Ctrl-C it
 # finds there (dosbox hands it over as a byte): the program's break handler
 # finds DOS's frame over the read's, and stops with error 0 located right
-# after the read's int 21h; under a stack it does not know, at 0.
+# after the read's int 21h; under a stack it does not know, at 0.  And it
+# can leave the program too little memory.
 # Usage: read_failure_test.sh RUNNER PROGRAM.COM INJECT.COM PROGRAM.ELF LLVM-OBJDUMP
 set -euo pipefail
 runner=$1
@@ -102,6 +103,10 @@ check critical_error 2024 '2 5 21 critical' "$prompt$report_152" 152 '2 2 1 3'
 # with one more return address in between.
 check break $'2024\r\n0\r\n' '1 0 0 break' "$prompt${!break_at_read}" 0 '1 none 0 none'
 check nested_break $'2024\r\n0\r\n' '1 0 0 nested' "$prompt$break_at_00000000" 0 '1 none 0 none'
+# A block of memory that holds the program's file but not its whole
+# segment: the start-up code ends with 8, DOS's "insufficient memory",
+# before anything is read or written.
+check short_memory $'2024\r\n0\r\n' '0 0 0 short' '' 8 '0 none 0 none'
 
 [ "$failed" -eq 0 ] && echo "read failures, a critical error and a break under DOS: every output, status and vector as expected"
 exit "$failed"

@@ -23,6 +23,8 @@
 //             that the handler finds DOS's own frame over the program's
 //   nested    the same with one return address more between the two
 //             frames, a stack the handler does not know
+//   short     no fault, but the program's block of memory holds its file
+//             with only 4 KiB to spare, less than a whole segment
 // After a failure, function 59h with BX = 0 answers EXTENDED in AX, with
 // BX, CX, DX, SI, DI, BP, DS and ES changed, as DOS leaves them.  Before
 // the program starts, int 24h is set to a handler of this loader's that
@@ -57,7 +59,7 @@ extern "C" {
 [[gnu::used]] std::uint16_t inject_fail_at;   // the read to fail, from 1; 0 none
 [[gnu::used]] std::uint16_t inject_code;      // AX of the failed request
 [[gnu::used]] std::uint16_t inject_extended;  // function 59h's answer
-[[gnu::used]] std::uint16_t inject_mode;      // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested
+[[gnu::used]] std::uint16_t inject_mode;      // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested, 5 short
 [[gnu::used]] std::uint16_t inject_reads;     // read requests on handle 0 so far
 [[gnu::used]] std::uint16_t inject_failed;    // the read that failed; 0 none
 [[gnu::used]] std::uint16_t inject_asked;     // function 59h requests answered
@@ -399,6 +401,34 @@ void SoilFreeMemory() {
       : "memory", "cc");
 }
 
+// Leaves the program a block of memory that holds its file with 4 KiB to
+// spare, less than the 8 KiB stack it needs beyond it: the rest of the free
+// memory is taken as one block, whose segment this returns (0: none).
+std::uint16_t LeaveTooLittleMemory() {
+  std::uint16_t ax = 0x3D00;  // open the program's file, to take its size
+  bool failed = false;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(Offset(program)) : "memory");
+  if (failed) return 0;
+  const std::uint16_t handle = ax;
+  ax = 0x4202;  // to its end: DX:AX is the size
+  std::uint16_t high = 0;
+  asm volatile("int $0x21" : "+a"(ax), "+d"(high) : "b"(handle), "c"(std::uint16_t{0}) : "memory", "cc");
+  const std::uint16_t size = ax;
+  ax = 0x3E00;
+  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
+  // The segment prefix, the file, 4 KiB, and room for the copy of the
+  // environment DOS makes first.
+  const auto left = static_cast<std::uint16_t>((0x100 + size + 4096) / 16 + 0x40);
+  ax = 0x4800;
+  std::uint16_t largest = 0xFFFF;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(largest), "=@ccc"(failed) : : "memory");
+  if (largest <= left) return 0;
+  std::uint16_t taken = static_cast<std::uint16_t>(largest - left - 1);  // one for the rest's header
+  ax = 0x4800;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(taken), "=@ccc"(failed) : : "memory");
+  return failed ? 0 : ax;
+}
+
 }  // namespace
 
 extern "C" int main() {
@@ -421,6 +451,8 @@ extern "C" int main() {
     inject_mode = 3;
   } else if (Same(mode, "nested")) {
     inject_mode = 4;
+  } else if (Same(mode, "short")) {
+    inject_mode = 5;
   } else {
     return 254;
   }
@@ -442,6 +474,7 @@ extern "C" int main() {
     asm volatile("int $0x21" : "+a"(ax) : "b"(Offset(__paragraphs_needed)) : "memory", "cc");
   }
   SoilFreeMemory();
+  const std::uint16_t hoard = inject_mode == 5 ? LeaveTooLittleMemory() : 0;
   exec_block = {.environment = 0,
                 .tail_offset = Offset(kEmptyTail),
                 .tail_segment = segment,
@@ -450,6 +483,17 @@ extern "C" int main() {
                 .fcb2_offset = Offset(kEmptyFcb),
                 .fcb2_segment = segment};
   const bool ran = Execute();
+  if (hoard != 0) {
+    std::uint16_t ax = 0x4900;
+    asm volatile(
+        "pushw %%es\n\t"
+        "movw %1, %%es\n\t"
+        "int $0x21\n\t"
+        "popw %%es"
+        : "+a"(ax)
+        : "r"(hoard)
+        : "memory", "cc");
+  }
 
   std::uint32_t after[kVectors];
   ReadVectors(after);

@@ -373,8 +373,55 @@ bool TerminalSession::WaitUntilKeysGoStraightToTheProgram() {
 
 void TerminalSession::Type(std::string_view keys) { TypeInto(master_, keys); }
 
+namespace {
+
+// The read requests that the main thread of process `pid` has completed
+// (the kernel counts one as it returns), or -1.
+long CompletedReads(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/io");
+  for (std::string line; std::getline(io, line);) {
+    if (line.starts_with("syscr: ")) return std::stol(line.substr(7));
+  }
+  return -1;
+}
+
+// Whether that thread sleeps in a read of descriptor 0: the program's own
+// process, or the emulator's or runtime's that makes its requests as its
+// own, in a request of this machine's numbering.
+bool ReadsStandardInput(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall");
+  std::string request;
+  std::getline(call, request);
+  return request.starts_with(std::to_string(SYS_read) + " 0x0 ");
+}
+
+}  // namespace
+
+bool TerminalSession::TypeAndWaitUntilItAsksAgain(std::string_view keys) {
+  const long before = CompletedReads(child_);
+  Type(keys);
+  // Neither count nor sleep raises an event that this side can wait on, so
+  // they are looked at until both have come, with a bound.
+  for (int looked = 0; looked < 6'000; ++looked) {
+    if (CompletedReads(child_) > before && ReadsStandardInput(child_)) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
 std::string TerminalSession::ShownUntil(const std::string& ending, int patience_ms) {
   ReadInto(master_, shown_, patience_ms, [&](const std::string& s) { return s.find(ending) != std::string::npos; });
+  return std::exchange(shown_, "");
+}
+
+std::string TerminalSession::ShownSoFar() {
+  // Without waiting: the line discipline's read pushes the terminal's
+  // pending output through before it finds none (a poll would not).
+  const int flags = ::fcntl(master_, F_GETFL);
+  ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  char chunk[512];
+  for (ssize_t n; (n = ::read(master_, chunk, sizeof chunk)) > 0;) shown_.append(chunk, static_cast<std::size_t>(n));
+  ::fcntl(master_, F_SETFL, flags);
   return std::exchange(shown_, "");
 }
 

@@ -156,6 +156,15 @@ class TerminalSession {
   // line discipline's canonical mode (Enter as LF, a line held back).
   bool WaitUntilKeysGoStraightToTheProgram();
   void Type(std::string_view keys);
+  // Types `keys` and waits until the program has taken them and asks for
+  // more: its process has completed one more read request than before, and
+  // sleeps in the next read of its standard input.  false if that has not
+  // come within a minute.  Whatever it wrote in between, it wrote before.
+  bool TypeAndWaitUntilItAsksAgain(std::string_view keys);
+  // What the terminal has shown since last asked: all that the program has
+  // written by now, since a read of the terminal first takes in what is on
+  // its way to it.
+  std::string ShownSoFar();
   // What the terminal shows until `ending` has come, or until `patience_ms`
   // has gone by without it (echoed keys included).
   std::string ShownUntil(const std::string& ending, int patience_ms);

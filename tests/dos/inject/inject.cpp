@@ -32,9 +32,9 @@
 // a program that handles no critical error of its own meets that answer.
 //
 // The program starts as a program before it may leave the machine, which
-// DOS does not clean: in memory that holds bytes other than zero, and with
-// the high halves of the 32-bit registers set (ESP's among them): DOS sets
-// only their low halves.
+// DOS does not clean: in memory that holds bytes other than zero, with the
+// direction flag set, and with the high halves of the 32-bit registers set
+// (ESP's among them): DOS sets only their low halves.
 //
 // When the program has ended, the loader restores int 21h, writes what it
 // saw to INJECT.TXT in the current folder, and ends with the program's exit
@@ -343,7 +343,10 @@ bool Execute() {
       "movl $0x5a5a0000, %%edi\n\t"
       "movl $0x5a5a0000, %%ebp\n\t"
       "orl $0x5a5a0000, %%esp\n\t"
+      // And the direction flag set, as code before may leave it.
+      "std\n\t"
       "int $0x21\n\t"
+      "cld\n\t"
       "cli\n\t"
       "movw %%cs, %%bx\n\t"
       "movw %%bx, %%ss\n\t"

@@ -168,13 +168,16 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "iret\n"
       // break: DOS's int 23h from DOS's own code, its frame over the
       // program's; nested: one return address more between the two
+      // frames; ESP's high half set, as 32-bit code on the way may leave it
       "6:\n\t"
+      "orl $0x5a5a0000, %esp\n\t"
       "int $0x23\n\t"
       "jmp 9f\n"
       "7:\n\t"
       "callw 8f\n\t"
       "jmp 9f\n"
       "8:\n\t"
+      "orl $0x5a5a0000, %esp\n\t"
       "int $0x23\n\t"
       "retw\n"
       "9:\n\t"

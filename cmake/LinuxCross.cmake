@@ -28,6 +28,7 @@ macro(feastdates_qemu_target triple qemu)
     SYSTEM posix
     RUNNER ${qemu} -L /usr/${triple} -E LD_LIBRARY_PATH=/lib
     CANNOT valgrind "valgrind does not run a program behind qemu-user"
+      console "a Linux program has no console of Windows' kind: its terminal is tested as a pseudo-terminal (pty)"
     PROOF_STRIDE 997
     ${ARGN})
 endmacro()

@@ -90,6 +90,9 @@
 #                  reader has gone), not files a runner puts in their place
 #   pipe           the program meets its input as it is written and writes
 #                  its output as it goes, through pipes to the test
+#   console        a console of Windows' kind, which the runner makes of a
+#                  pseudo-terminal (wine): a line beginning with Ctrl-Z ends
+#                  the input there
 #   size-limit     a file size limit (RLIMIT_FSIZE) falls on the program alone
 #   plain-runtime  the program loads no library beyond the system's own
 #   closed-streams a standard stream closed when the program starts stays
@@ -114,7 +117,7 @@
 #   FEASTDATES_MAKES, FEASTDATES_FLAT_IMAGE, FEASTDATES_DISASSEMBLE, FEASTDATES_ERROR_NUMBERS,
 #   FEASTDATES_RUNNER_ENVIRONMENT, FEASTDATES_RUNNER_PREFIX, FEASTDATES_RUNNER_SERVER,
 #   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
-set(FEASTDATES_ABILITIES strace-record strace-write strace-read valgrind pty any-stream pipe size-limit
+set(FEASTDATES_ABILITIES strace-record strace-write strace-read valgrind pty any-stream pipe console size-limit
   plain-runtime closed-streams gtest hosted-files return-address)
 include_guard(GLOBAL)
 

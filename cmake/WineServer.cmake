@@ -16,6 +16,14 @@ set(wine_environment ${FEASTDATES_RUNNER_ENVIRONMENT})
 list(GET FEASTDATES_RUNNER -1 wine64)
 set(wineserver ${CMAKE_COMMAND} -E env ${wine_environment} ${FEASTDATES_RUNNER_SERVER})
 
+# The folder that the runner names for the server's socket (its TMPDIR)
+# must be there before any wine process starts.
+foreach(word IN LISTS wine_environment)
+  if(word MATCHES "^TMPDIR=(.*)$")
+    file(MAKE_DIRECTORY "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
 # A new prefix is made first, by wineboot, so that no test pays for it; the
 # server it started ends once wineboot's own processes have ended, and is
 # waited for (as a bound, a minute).

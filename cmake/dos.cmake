@@ -59,6 +59,7 @@ feastdates_platform(
     valgrind "valgrind does not run a program under dosbox"
     size-limit "the program writes to a file of dosbox's drive C:, under no limit of its own (tests/dos fills a FAT disk instead)"
     pty "the DOS console is not a terminal of the Linux line discipline (tests/dos types at it instead)"
+    console "the DOS console is not the Windows console that wine makes of a pseudo-terminal (tests/dos types at dosbox's instead)"
     plain-runtime "a .COM loads no library at all, and its link checks that it has no static constructor"
     closed-streams "${redirected}"
     any-stream "${redirected}"

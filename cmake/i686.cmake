@@ -11,6 +11,7 @@ feastdates_platform(
   IMAGE elf-static
   SYSTEM posix
   CANNOT valgrind "valgrind cannot see the heap of a statically linked program"
+    console "a Linux program has no console of Windows' kind: its terminal is tested as a pseudo-terminal (pty)"
   PROOF_STRIDE 1
   FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
   HARDENING stack-protector cf-protection fortify relro)

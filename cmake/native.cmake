@@ -16,6 +16,7 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   feastdates_platform(
     IMAGE elf
     SYSTEM posix
+    CANNOT console "a Linux program has no console of Windows' kind: its terminal is tested as a pseudo-terminal (pty)"
     PROOF_STRIDE 1
     FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
     HARDENING stack-protector cf-protection fortify pie relro
@@ -28,5 +29,6 @@ else()
     PROOF_STRIDE 1
     FUSED_MULTIPLY_ADD none "${unprofiled}, which would name its fused multiply-adds"
     CANNOT return-address "${unprofiled}, which would say where its calls return"
+      console "a Linux program has no console of Windows' kind: its terminal is tested as a pseudo-terminal (pty)"
     HARDENING stack-protector fortify pie relro)
 endif()

@@ -67,6 +67,7 @@ feastdates_platform(
     gtest "GoogleTest needs exceptions and threads, which the target lacks"
     hosted-files "the fuzz corpus replays read folders, and the module has no file system"
     return-address "a WebAssembly module's code has no addresses: a location is the offset of the check's call itself"
+    console "Node.js hands the module a terminal's bytes, not a console of Windows' kind"
   PROOF_STRIDE 997
   NO_CODE_ADDRESSES
   MAKES npm-package web-page

@@ -6,7 +6,10 @@
 # error that the 32-bit half is missing), in a wine prefix of the build's
 # own, so that running the tests touches nothing of the user's, and quiet.
 # The settings travel on the runner's command line, so a program run with
-# an empty environment gets them too.
+# an empty environment gets them too.  Among them is the folder in which
+# wine keeps the prefix's server socket: wine looks for it in TMPDIR, so
+# that a program started with a TMPDIR other than the server's would start
+# a second server on the same prefix.
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
@@ -25,17 +28,19 @@ feastdates_platform(
   IMAGE pe
   SYSTEM windows
   RUNNER /usr/lib/wine/wine64
-  RUNNER_ENVIRONMENT WINEPREFIX=${wine_prefix} WINEDEBUG=-all
+  RUNNER_ENVIRONMENT WINEPREFIX=${wine_prefix} TMPDIR=${CMAKE_BINARY_DIR}/wine-server WINEDEBUG=-all
   RUNNER_PREFIX ${wine_prefix}
   RUNNER_SERVER /usr/lib/wine/wineserver64
   CANNOT
-    strace-write "wine makes write requests of its own, so strace cannot fail the program's n-th"
-    strace-read "wine makes read requests of its own, so strace cannot fail the program's n-th"
     valgrind "valgrind does not run a program under wine"
     size-limit "wine's own files fall under the limit too, and wine dies of SIGXFSZ"
     pty "the Windows console is not a terminal of the Linux line discipline"
   PROOF_STRIDE 997
   INTERRUPTED 58
   FUSED_MULTIPLY_ADD ${FEASTDATES_X86_FUSED_MULTIPLY_ADD}
+  # The numbers that wine makes of the Linux errors the tests inject:
+  # ERROR_ACCESS_DENIED, ERROR_NOT_READY, ERROR_INVALID_HANDLE,
+  # ERROR_INVALID_FUNCTION.
+  ERROR_NUMBERS EPERM 5 EIO 21 EBADF 6 EISDIR 1
   BEFORE_TESTS ${CMAKE_CURRENT_LIST_DIR}/WineServer.cmake
   HARDENING cf-protection fortify pe-aslr pe-nx)

@@ -6,15 +6,14 @@ set(debug_file ${FEASTDATES_DEBUG_FILE})
 if(FEASTDATES_SYSTEM STREQUAL "wasi")
   add_subdirectory(wasi)
 endif()
-# DOS's: the size of the .COM, a full disk, the console typed at, the break handler.
+# DOS's: the size of the .COM, a full disk, the console typed at, the break
+# handler, another drive, and the failures dosbox never makes, made by a
+# loader of ours (dos/CMakeLists.txt).
 if(FEASTDATES_SYSTEM STREQUAL "dos")
-  set(dos_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
-  add_test(NAME dos_size COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dos/size_test.sh ${program} 16384)
-  add_test(NAME dos_full_disk COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dos/full_disk_test.sh ${dos_runner} ${program})
-  add_test(NAME dos_console
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dos/console_test.sh ${dos_runner} ${program} ${debug_file} ${CMAKE_ADDR2LINE})
-  add_test(NAME dos_break_handler
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dos/break_handler_test.sh ${dos_runner} ${program} ${debug_file}
-            ${CMAKE_OBJDUMP} ${CMAKE_ADDR2LINE})
-  set_tests_properties(dos_full_disk dos_console PROPERTIES TIMEOUT 180)
+  add_subdirectory(dos)
+endif()
+# Windows': a pipe of CreatePipe's, a full disk, and the wine server whatever
+# TMPDIR is (windows/CMakeLists.txt).
+if(FEASTDATES_SYSTEM STREQUAL "windows")
+  add_subdirectory(windows)
 endif()

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/dos_block.h"
 #include "base/dos_read_failure.h"
 #include "base/runtime_error.h"
 #include "base/system.h"
@@ -48,10 +49,12 @@ void SetVector(std::uint8_t number, void (*handler)()) {
 }
 
 // The extended error code of the last failed request (int 21h AH=59h,
-// BX=0).  The call overwrites CX, DX, SI, DI, and in some versions of DOS
-// BP, DS and ES: those three are saved around it.
+// BX=0).  The call answers the error's class, action and locus in BH, BL
+// and CH, overwrites CL, DX, SI, DI, and in some versions of DOS BP, DS and
+// ES: those three are saved around it.
 std::uint16_t ExtendedError() {
   std::uint16_t ax = 0x5900;
+  std::uint16_t bx = 0;  // the call's version in, the class and action out
   asm volatile(
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
@@ -60,8 +63,8 @@ std::uint16_t ExtendedError() {
       "popl %%ebp\n\t"
       "popw %%es\n\t"
       "popw %%ds"
-      : "+a"(ax)
-      : "b"(std::uint16_t{0})
+      : "+a"(ax), "+b"(bx)
+      :
       : "ecx", "edx", "esi", "edi", "memory", "cc");
   return ax;
 }
@@ -213,26 +216,17 @@ extern "C" [[gnu::naked, gnu::used, gnu::section(".text.dos_start")]] void _star
       ".word 0x027f");
 }
 
-// The block copy and fill the compiler calls for larger objects.  Byte by
-// byte: the blocks are at most a buffer's 256 bytes.  no_builtin, so that
-// the compiler does not make the loops calls of these very functions.
+// The block copy, move and fill the compiler calls for larger objects
+// (src/base/dos_block.h).  no_builtin, so that the compiler does not make
+// their loops calls of these very functions.
 extern "C" [[clang::no_builtin]] void* memcpy(void* to, const void* from, std::size_t size) {
-  auto* out = static_cast<unsigned char*>(to);
-  const auto* in = static_cast<const unsigned char*>(from);
-  while (size-- > 0) *out++ = *in++;
-  return to;
+  return feastdates::dos::CopyBlock(to, from, size);
 }
 
 extern "C" [[clang::no_builtin]] void* memmove(void* to, const void* from, std::size_t size) {
-  auto* out = static_cast<unsigned char*>(to);
-  const auto* in = static_cast<const unsigned char*>(from);
-  if (out < in) return memcpy(to, from, size);
-  while (size-- > 0) out[size] = in[size];
-  return to;
+  return feastdates::dos::MoveBlock(to, from, size);
 }
 
 extern "C" [[clang::no_builtin]] void* memset(void* to, int byte, std::size_t size) {
-  auto* out = static_cast<unsigned char*>(to);
-  while (size-- > 0) *out++ = static_cast<unsigned char>(byte);
-  return to;
+  return feastdates::dos::FillBlock(to, byte, size);
 }

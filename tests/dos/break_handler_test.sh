@@ -18,24 +18,8 @@ addr2line=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/feastdates-break.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The read request: the int 21h in ReadStandardInput whose next instruction
-# takes its own address (the address a break during the read is located at).
-read_symbol=$("$objdump" -t "$elf" | awk '$NF ~ /ReadStandardInput/ { print $NF }')
-listing=$("$objdump" -d --triple=i386-unknown-linux-code16 --no-show-raw-insn \
-  --disassemble-symbols="$read_symbol" "$elf")
-int_address=""
-previous=""
-while read -r at instruction; do
-  at=${at%:}
-  if [[ "$previous" != "" && "$instruction" =~ ^movl[[:space:]]+\$([0-9]+), ]] &&
-    [ "${BASH_REMATCH[1]}" -eq $((0x$at)) ]; then
-    int_address=$previous
-    break
-  fi
-  previous=""
-  [[ "$instruction" =~ ^int[[:space:]]+\$33$ ]] && previous=$at
-done < <(grep -E '^ *[0-9a-f]+:' <<< "$listing")
-[ -n "$int_address" ] || { echo "no read request found in $read_symbol:" >&2; echo "$listing" >&2; exit 1; }
+# The read request's int 21h (read_request.sh).
+int_address=$("$(dirname "$0")/read_request.sh" "$objdump" "$elf")
 returns=$(printf '%08X' $((0x$int_address + 2)))
 
 # The .COM's first byte is loaded at 0x100.

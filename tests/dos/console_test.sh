@@ -12,9 +12,10 @@
 #            year that ends a full request's 256 bytes (dosbox's console
 #            delivers them without Enter) it ends the year's token, so the
 #            year is answered; as a byte the token would not convert
-#   Ctrl-C   typed behind a year, while the read waits: the error stop with
-#            number 0 and exit status 0, located at the seam's read request,
-#            with the caller of main of every other report
+#   Ctrl-C   typed behind a year, while the read waits, or as the first
+#            byte of the line: the error stop with number 0 and exit status
+#            0, located at the seam's read request, with the caller of main
+#            of every other report
 # Usage: console_test.sh RUNNER PROGRAM.COM PROGRAM.ELF ADDR2LINE
 set -euo pipefail
 runner=$1
@@ -113,38 +114,48 @@ cmp -s "$work/typed.out" "$work/file.out" ||
   fail "Ctrl-Z behind a full request: not the year's answer: $(tr -d '\r' < "$work/typed.out" | head -n 3)"
 [ "$typed_status" -eq 0 ] || fail "Ctrl-Z behind a full request: exit status $typed_status, not 0"
 
-# dosbox hands the Ctrl-C over as a byte of the line, when Enter ends it.
-typed_run "type 2024" "key ctrl+c" "key Return"
-report=$(tr -d '\r' < "$work/typed.out")
-break_pattern='^Year \(0 to quit\) = Runtime error 0 at 0x([0-9A-F]{8})
+# dosbox hands the Ctrl-C over as a byte of the line, when Enter ends it:
+# behind a year, and as the line's first byte.  Either way the break's
+# report, located at the read request, with the caller of main of every
+# other report.  Leaves the location's source line in $line.
+file_run 'x\r\n'
+other_caller=$(tr -d '\r' < "$work/file.out" | sed -n '3s/^  0x//p')
+check_break() {
+  local case=$1 report location caller source_file number source function
+  report=$(tr -d '\r' < "$work/typed.out")
+  local break_pattern='^Year \(0 to quit\) = Runtime error 0 at 0x([0-9A-F]{8})
   0x\1
   0x([0-9A-F]{8})$'
-if [[ ! "$report" =~ $break_pattern ]]; then
-  fail "Ctrl-C: not the break's report: $(od -c "$work/typed.out" | head -n 12)"
-else
+  if [[ ! "$report" =~ $break_pattern ]]; then
+    fail "$case: not the break's report: $(od -c "$work/typed.out" | head -n 12)"
+    return
+  fi
   location=${BASH_REMATCH[1]}
   caller=${BASH_REMATCH[2]}
-  [ "$typed_status" -eq 0 ] || fail "Ctrl-C: exit status $typed_status, not 0"
+  [ "$typed_status" -eq 0 ] || fail "$case: exit status $typed_status, not 0"
   line=$("$addr2line" -e "$elf" "0x$location")
   source_file=${line%%:*}
   number=${line##*:}
   number=${number%% *}
-  [ "$source_file" = src/base/system_dos.cpp ] || fail "Ctrl-C: located at $line, not in the DOS seam"
+  [ "$source_file" = src/base/system_dos.cpp ] || fail "$case: located at $line, not in the DOS seam"
   source=$(dirname "$0")/../../$source_file
   if [[ ! "$number" =~ ^[0-9]+$ ]]; then
-    fail "Ctrl-C: addr2line gives no line for 0x$location: $line"
+    fail "$case: addr2line gives no line for 0x$location: $line"
   else
     # The statement of the read request: its asm begins with the int 21h.
     sed -n "${number},$((number + 2))p" "$source" | grep -q 'int \$0x21' ||
-      fail "Ctrl-C: $line is not a request: $(sed -n "${number}p" "$source")"
+      fail "$case: $line is not a request: $(sed -n "${number}p" "$source")"
     # The function it lies in: the last definition that begins above it.
     function=$(awk -v n="$number" 'NR <= n && /^[A-Za-z].*\(/ { name = $0 } END { print name }' "$source")
-    [[ "$function" == *ReadStandardInput* ]] || fail "Ctrl-C: $line lies in $function, not in the read"
+    [[ "$function" == *ReadStandardInput* ]] || fail "$case: $line lies in $function, not in the read"
   fi
-  file_run 'x\r\n'
-  other_caller=$(tr -d '\r' < "$work/file.out" | sed -n '3s/^  0x//p')
-  [ "$caller" = "$other_caller" ] || fail "Ctrl-C: caller of main $caller, not $other_caller as in every report"
-fi
+  [ "$caller" = "$other_caller" ] || fail "$case: caller of main $caller, not $other_caller as in every report"
+}
+typed_run "type 2024" "key ctrl+c" "key Return"
+check_break "Ctrl-C behind a year"
+typed_run "key ctrl+c" "key Return"
+check_break "Ctrl-C first on the line"
 
-[ "$failed" -eq 0 ] && echo "console: Enter, a Ctrl-Z line and Ctrl-C behind a year (located at ${line:-?}), as typed"
+[ "$failed" -eq 0 ] &&
+  echo "console: Enter, a Ctrl-Z line, Ctrl-C behind a year and first on a line (located at ${line:-?}), as typed"
 exit "$failed"

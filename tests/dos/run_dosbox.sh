@@ -9,6 +9,13 @@
 # HOME of its own, so that runs side by side share nothing and dosbox writes
 # no configuration of the user's.  dosbox runs headless, at full speed, and
 # is stopped after FEASTDATES_DOSBOX_TIMEOUT seconds (60 unless set).
+# For the tests of DOS's own:
+#   FEASTDATES_DOSBOX_WITH       host files put on drive C: beside the
+#                                program (a program a loader runs)
+#   FEASTDATES_DOSBOX_GIVE_BACK  a host folder that gets drive C:'s files
+#                                when dosbox has ended (what a loader wrote)
+#   FEASTDATES_DOSBOX_INPUT_DRIVE  a drive letter: the input file lies on a
+#                                second folder mounted as that drive
 #
 # The exit status travels through a batch file: DOS has no other way to pass
 # ERRORLEVEL out of dosbox.  Redirection does not work inside an IF, so an
@@ -20,6 +27,9 @@ shift
 timeout_seconds=${FEASTDATES_DOSBOX_TIMEOUT:-60}
 output_image=${FEASTDATES_DOSBOX_OUTPUT_IMAGE:-}
 console=${FEASTDATES_DOSBOX_CONSOLE:-}
+with=${FEASTDATES_DOSBOX_WITH:-}
+give_back=${FEASTDATES_DOSBOX_GIVE_BACK:-}
+input_drive=${FEASTDATES_DOSBOX_INPUT_DRIVE:-}
 video=dummy
 [ -z "$console" ] || video=x11
 
@@ -28,8 +38,15 @@ trap 'rm -rf "$run"' EXIT
 mkdir "$run/home" "$run/c"
 name=$(basename "$program" | tr '[:lower:]' '[:upper:]')
 cp "$program" "$run/c/$name"
+for file in $with; do cp "$file" "$run/c/$(basename "$file" | tr '[:lower:]' '[:upper:]')"; done
+input_folder=$run/c
 input="< IN.TXT "
-if [ -z "$console" ]; then cat > "$run/c/IN.TXT"; else input=""; fi
+if [ -n "$input_drive" ]; then
+  mkdir "$run/input"
+  input_folder=$run/input
+  input="< $input_drive:\\IN.TXT "
+fi
+if [ -z "$console" ]; then cat > "$input_folder/IN.TXT"; else input=""; fi
 
 {
   printf '@ECHO OFF\r\n'
@@ -60,6 +77,7 @@ mpu401=none
 [autoexec]
 mount c "$run/c"
 ${output_image:+imgmount d "$output_image" -t floppy}
+${input_drive:+mount $input_drive "$run/input"}
 c:
 CALL RUN.BAT
 exit
@@ -74,6 +92,7 @@ if ! HOME=$run/home SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy \
 fi
 
 # DOS names its files in capitals; dosbox creates them so on the host.
+[ -z "$give_back" ] || cp "$run/c/"* "$give_back/"
 if [ -n "$output_image" ]; then
   MTOOLS_SKIP_CHECK=1 mcopy -n -i "$output_image" ::OUT.TXT "$run/OUT.TXT" 2> /dev/null && cat "$run/OUT.TXT"
 elif [ -f "$run/c/OUT.TXT" ]; then

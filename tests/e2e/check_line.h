@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -122,6 +123,63 @@ inline std::optional<Instruction> CallReturningTo(const std::string& location) {
 inline std::vector<SourceLine> Chain(const std::string& location) {
   return SourceLines(Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_DEBUG_FILE + "' " +
                              AddressOf(location)));
+}
+
+// The instruction of a Windows program that ends where a location's
+// address is, as the target's objdump -d shows it ("call 140002990
+// <_ZN10feastdates4StopEt>"), or "" where none ends there: a location is the
+// return address of the check's call of the error stop, less the image base.
+inline std::string PeInstructionBefore(const std::string& location) {
+  static const std::map<std::uint64_t, std::string> ending = [] {
+    std::map<std::uint64_t, std::string> found;
+    std::istringstream disassembly(
+        Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d --no-show-raw-insn '" + FEASTDATES_DEBUG_FILE + "'"));
+    // "   140001b39:\tcall   140002990 <...>": the address of each
+    // instruction; each one ends where the next begins.
+    static const std::regex kInstruction(R"(^ *([0-9a-f]+):\t(.*)$)");
+    std::uint64_t previous = 0;
+    std::string previous_text;
+    for (std::string line; std::getline(disassembly, line);) {
+      std::smatch instruction;
+      if (!std::regex_match(line, instruction, kInstruction)) continue;
+      const std::uint64_t at = std::stoull(instruction[1].str(), nullptr, 16);
+      if (previous != 0) found[at] = previous_text;
+      previous = at;
+      previous_text = instruction[2].str();
+    }
+    return found;
+  }();
+  const auto found = ending.find(std::stoull(AddressOf(location), nullptr, 16));
+  return found != ending.end() ? found->second : "";
+}
+
+// The instruction that starts at a code offset of a WebAssembly module, as
+// its disassembler shows it ("call 17 <feastdates::StopAtSite(...)>"), or ""
+// where none starts there.  wasm-objdump -d names each instruction by its
+// offset in the file: the code offset plus the code section's start.
+inline std::string WasmInstructionAt(const std::string& location) {
+  static const std::vector<std::string> lines = [] {
+    const std::string module = std::string("'") + FEASTDATES_OBJDUMP + "' ";
+    const std::string headers = Capture(module + "-h '" + FEASTDATES_DEBUG_FILE + "'");
+    std::smatch code;
+    EXPECT_TRUE(std::regex_search(headers, code, std::regex(R"(Code start=0x([0-9a-f]+))"))) << headers;
+    const std::uint64_t start = std::stoull(code[1].str(), nullptr, 16);
+    std::vector<std::string> found;
+    std::istringstream disassembly(Capture(module + "-d '" + FEASTDATES_DEBUG_FILE + "'"));
+    static const std::regex kInstruction(R"(^ *([0-9a-f]+):[^|]*\| *(.*)$)");
+    for (std::string line; std::getline(disassembly, line);) {
+      std::smatch instruction;
+      if (!std::regex_match(line, instruction, kInstruction)) continue;
+      const std::uint64_t at = std::stoull(instruction[1].str(), nullptr, 16);
+      if (at < start) continue;
+      if (found.size() <= at - start) found.resize(at - start + 1);
+      // A long instruction goes on over more lines, with no words of its own.
+      if (found[at - start].empty()) found[at - start] = instruction[2].str();
+    }
+    return found;
+  }();
+  const std::uint64_t offset = std::stoull(location, nullptr, 16);
+  return offset < lines.size() ? lines[offset] : "";
 }
 
 }  // namespace feastdates::testing

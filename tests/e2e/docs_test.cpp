@@ -235,15 +235,21 @@ void CtrlDOnATerminal(const Document&, const Said& said) {
   const int more = count == "one" ? 1 : count == "two" ? 2 : 3;
   TerminalSession terminal;
   ASSERT_TRUE(terminal.Started());
-  ASSERT_NE(terminal.ShownUntil(kPrompt, 10'000).find(kPrompt), std::string::npos);
-  terminal.Type("2024\x04");
+  ASSERT_NE(terminal.ShownUntil(kPrompt, 60'000).find(kPrompt), std::string::npos);
+  // Each Ctrl-D but the last is taken, and the program asks for more
+  // without an answer: what it shows by then is all it shows.
+  ASSERT_TRUE(terminal.TypeAndWaitUntilItAsksAgain("2024\x04"));
   for (int typed = 0; typed < more; ++typed) {
-    EXPECT_EQ(terminal.ShownUntil("Orthodox:", 500).find("Orthodox:"), std::string::npos)
+    EXPECT_EQ(terminal.ShownSoFar().find("Orthodox:"), std::string::npos)
         << "answered after " << typed << " more Ctrl-D";
-    terminal.Type("\x04");
+    if (typed + 1 < more) {
+      ASSERT_TRUE(terminal.TypeAndWaitUntilItAsksAgain("\x04"));
+    } else {
+      terminal.Type("\x04");
+    }
   }
   // The terminal turns each LF into CR LF (ONLCR), the program's CR LF too.
-  std::string answer = terminal.ShownUntil("23 of April\r\r\n\r\r\n" + kPrompt, 10'000);
+  std::string answer = terminal.ShownUntil("23 of April\r\r\n\r\r\n" + kPrompt, 60'000);
   ReplaceAll(answer, "\r\r\n", "\r\n");
   EXPECT_NE(answer.find(Reports(" 5 of May", "31 of March", "23 of April") + kPrompt), std::string::npos)
       << Visible(answer);

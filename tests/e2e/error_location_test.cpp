@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -80,6 +81,22 @@ TEST_P(CheckSiteTest, AddrToLineNamesTheLineOfTheCheck) {
     EXPECT_EQ(chain.front().file + ":" + std::to_string(chain.front().number),
               check->file + ":" + std::to_string(check->number))
         << "clang attributes the helpers to the line that uses them" << shown;
+  }
+  // On Windows the location is the return address of the check's own call
+  // of the error stop, less the image base that the module's header names:
+  // one byte off still names the line, but not the call.
+  if (kImage == Image::kPe) {
+    const std::string instruction = PeInstructionBefore(location);
+    EXPECT_TRUE(std::regex_search(instruction, std::regex(R"(^call +[0-9a-f]+ <_ZN10feastdates4Stop)")))
+        << location << " follows no call of the stop, but: " << instruction;
+  }
+  // A WebAssembly module has no return addresses to print: the location is
+  // the code offset of the check's own call of the error stop, as the
+  // module's code holds it, with nothing added or taken away on the way.
+  if (kImage == Image::kWasm) {
+    const std::string instruction = WasmInstructionAt(location);
+    EXPECT_TRUE(std::regex_search(instruction, std::regex(R"(^call [0-9]+ <feastdates::StopAtSite\()")))
+        << location << " is no call of the stop, but: " << instruction;
   }
 }
 

@@ -46,7 +46,7 @@ const int kEperm = SystemErrorNumber("EPERM");
 TEST_P(ReadFaultTest, StopsWithTheReportAndExitStatusOfItsPlace) {
   const ReadFault& fault = GetParam();
   feastdates::testing::Run run{.input = fault.input, .stdin_kind = fault.stdin_kind};
-  if (fault.failing_read > 0) run.under = FailStandardInputRead(fault.failing_read, fault.error);
+  if (fault.failing_read > 0) run.under = FailStandardInputRead(fault.input, fault.failing_read, fault.error);
   const Outcome outcome = RunFeastdates(run);
   EXPECT_TRUE(SameForm(outcome.output, fault.output));
   EXPECT_EQ(outcome.exit_status, fault.exit_status);

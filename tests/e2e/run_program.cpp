@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,22 +184,50 @@ std::vector<std::string> Strace(const std::vector<std::string>& options) {
   return words;
 }
 
-std::vector<std::string> FailStandardInputRead(int n, const std::string& error) {
-  // Only reads of the file that standard input is count (-P): a runtime
-  // such as Node.js, an emulator or wine makes reads of its own, a varying
-  // number of them, before the program's first.  strace counts each thread's
-  // requests apart, and follows them all (-f), so that the count is the one
-  // of the thread that reads standard input, whichever of wine's it is.
-  return Strace({"-f", "-o", "/dev/null", "--quiet=attach,personality,thread-execve,path-resolution", "-P",
-                 "/proc/self/fd/0", "-e", "trace=read", "-e",
-                 "inject=read:error=" + error + ":when=" + std::to_string(n)});
+namespace {
+
+// strace's options that watch the read requests on standard input's file
+// alone (-P), in whichever thread makes them (-f), and say nothing of their
+// own on standard error.
+std::vector<std::string> StandardInputReads(const std::string& log) {
+  return {"-f", "-o",        log, "--quiet=attach,personality,thread-execve,path-resolution", "-P", "/proc/self/fd/0",
+          "-e", "trace=read"};
+}
+
+}  // namespace
+
+std::vector<std::string> FailStandardInputRead(const std::string& input, int n, const std::string& error) {
+  // strace counts the read requests on the file itself, not those a runtime,
+  // an emulator or wine makes of other files (Node.js makes a varying number
+  // before the module's first).  The program asks for 256 bytes each time;
+  // wine fills a short read of a file with one more request, for the rest,
+  // that the program never made.  So the count comes from a run of the same
+  // input that records them: the program's n-th request is the n-th of 256
+  // bytes, and a fault there changes nothing before it.
+  const std::string log = TempPath("reads");
+  RunFeastdates({.input = input, .under = Strace(StandardInputReads(log))});
+  static const std::regex kRead(R"(^(?:[0-9]+ +)?read\([0-9]+, .*, ([0-9]+)\) += )");
+  int reads = 0, requests = 0;
+  std::ifstream in(log);
+  for (std::string line; requests < n && std::getline(in, line);) {
+    std::smatch read;
+    if (!std::regex_search(line, read, kRead)) continue;
+    ++reads;
+    if (read[1] == "256") ++requests;
+  }
+  std::remove(log.c_str());
+  if (requests < n) throw std::runtime_error("the program makes no read request " + std::to_string(n));
+  std::vector<std::string> options = StandardInputReads("/dev/null");
+  options.insert(options.end(), {"-e", "inject=read:error=" + error + ":when=" + std::to_string(reads)});
+  return Strace(options);
 }
 
 std::vector<std::string> FailStandardOutputWrite(int n) {
   // Only requests on the file that standard output is count (-P): a runtime
-  // such as Node.js makes writes of its own, a varying number of them.
-  return Strace({"-o", "/dev/null", "--quiet=path-resolution", "-P", "/proc/self/fd/1", "-e", "trace=write", "-e",
-                 "inject=write:error=ENOSPC:when=" + std::to_string(n)});
+  // such as Node.js makes writes of its own, a varying number of them; and
+  // only the thread's that makes them, whichever of wine's it is (-f).
+  return Strace({"-f", "-o", "/dev/null", "--quiet=attach,personality,thread-execve,path-resolution", "-P",
+                 "/proc/self/fd/1", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(n)});
 }
 
 int SystemErrorNumber(std::string_view name) {
@@ -292,7 +322,7 @@ void PipeSession::Type(std::string_view keys) { TypeInto(input_, keys); }
 
 std::string PipeSession::ReadUntil(const std::string& ending) {
   std::string got;
-  ReadInto(output_, got, 10'000, [&](const std::string& s) { return s.ends_with(ending); });
+  ReadInto(output_, got, 60'000, [&](const std::string& s) { return s.ends_with(ending); });
   return got;
 }
 
@@ -300,11 +330,16 @@ void PipeSession::CloseInput() { Close(input_); }
 void PipeSession::CloseOutput() { Close(output_); }
 int PipeSession::ExitStatus() { return WaitForExit(std::exchange(child_, -1)); }
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(SuspendKey suspend_key) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
   const int terminal = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0) return;
+  termios settings{};
+  if (suspend_key == SuspendKey::kUndefined && ::tcgetattr(terminal, &settings) == 0) {
+    settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+    ::tcsetattr(terminal, TCSANOW, &settings);
+  }
   child_ = StartFeastdates({}, terminal, terminal, terminal, /*own_terminal=*/true);
   ::close(terminal);
 }
@@ -317,21 +352,84 @@ TerminalSession::~TerminalSession() {
   Close(master_);
 }
 
+bool TerminalSession::WaitUntilKeysGoStraightToTheProgram() {
+  // A change of the terminal's settings raises no event that the master
+  // side can wait on, short of packet mode with external processing, which
+  // would change the line discipline itself; so they are looked at until
+  // they have changed, with a bound.
+  for (int looked = 0; looked < 6'000; ++looked) {
+    termios settings{};
+    if (::tcgetattr(master_, &settings) != 0) return false;
+    if ((settings.c_lflag & ICANON) == 0) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
 void TerminalSession::Type(std::string_view keys) { TypeInto(master_, keys); }
+
+namespace {
+
+// The read requests that the main thread of process `pid` has completed
+// (the kernel counts one as it returns), or -1.
+long CompletedReads(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/io");
+  for (std::string line; std::getline(io, line);) {
+    if (line.starts_with("syscr: ")) return std::stol(line.substr(7));
+  }
+  return -1;
+}
+
+// Whether that thread sleeps in a read of descriptor 0: the program's own
+// process, or the emulator's or runtime's that makes its requests as its
+// own, in a request of this machine's numbering.
+bool ReadsStandardInput(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall");
+  std::string request;
+  std::getline(call, request);
+  return request.starts_with(std::to_string(SYS_read) + " 0x0 ");
+}
+
+}  // namespace
+
+bool TerminalSession::TypeAndWaitUntilItAsksAgain(std::string_view keys) {
+  const long before = CompletedReads(child_);
+  Type(keys);
+  // Neither count nor sleep raises an event that this side can wait on, so
+  // they are looked at until both have come, with a bound.
+  for (int looked = 0; looked < 6'000; ++looked) {
+    if (CompletedReads(child_) > before && ReadsStandardInput(child_)) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
 
 std::string TerminalSession::ShownUntil(const std::string& ending, int patience_ms) {
   ReadInto(master_, shown_, patience_ms, [&](const std::string& s) { return s.find(ending) != std::string::npos; });
   return std::exchange(shown_, "");
 }
 
+std::string TerminalSession::ShownSoFar() {
+  // Without waiting: the line discipline's read pushes the terminal's
+  // pending output through before it finds none (a poll would not).
+  const int flags = ::fcntl(master_, F_GETFL);
+  ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  char chunk[512];
+  for (ssize_t n; (n = ::read(master_, chunk, sizeof chunk)) > 0;) shown_.append(chunk, static_cast<std::size_t>(n));
+  ::fcntl(master_, F_SETFL, flags);
+  return std::exchange(shown_, "");
+}
+
 int TerminalSession::ExitStatus() {
-  int status = 0;
-  for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; ++waited) {
-    if (waited == 100) return -1;
-    ::poll(nullptr, 0, 100);
-  }
-  child_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Waits for the program's end itself, the process's descriptor becoming
+  // readable, with a bound for a program that never ends.
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child_, 0));
+  if (process < 0) throw std::runtime_error("pidfd_open");
+  pollfd ended{process, POLLIN, 0};
+  const int ready = ::poll(&ended, 1, 60'000);
+  ::close(process);
+  if (ready != 1) return -1;
+  return WaitForExit(std::exchange(child_, -1));
 }
 
 std::string Capture(const std::string& command) {

@@ -90,17 +90,18 @@ bool CanFailAChosenRequest();
 // Runs under strace with these options.
 std::vector<std::string> Strace(const std::vector<std::string>& options);
 // Under strace, the program's n-th read request (from 1) on standard
-// input's file fails with `error` (a name such as EIO), and no other
-// request.
-std::vector<std::string> FailStandardInputRead(int n, const std::string& error);
+// input's file holding `input` fails with `error` (a name such as EIO), and
+// no other request.
+std::vector<std::string> FailStandardInputRead(const std::string& input, int n, const std::string& error);
 // Under strace, the program's n-th write request (from 1) on standard
 // output's file fails with ENOSPC, and only that one, so that the report of
 // its statement can be written after it.
 std::vector<std::string> FailStandardOutputWrite(int n);
 
 // The number the program reports for a failed read with the system error
-// `name` (EIO, EPERM): Linux's errno, or for a WebAssembly module WASI's own
-// numbering, which its runtime translates into.
+// `name` (EIO, EPERM): Linux's errno, for a WebAssembly module WASI's own
+// numbering, which its runtime translates into, and for a Windows program
+// the Windows error that wine translates it into.
 int SystemErrorNumber(std::string_view name);
 
 // The read and write requests the program makes on its standard input and
@@ -121,8 +122,9 @@ class PipeSession {
   PipeSession& operator=(const PipeSession&) = delete;
 
   void Type(std::string_view keys);
-  // What the program writes until it has written `ending`, waiting at most
-  // ten seconds for each piece.
+  // What the program writes until it has written `ending`, waiting for each
+  // piece as it comes, with a bound of a minute (a first start of wine on a
+  // busy machine takes seconds).
   std::string ReadUntil(const std::string& ending);
   void CloseInput();
   void CloseOutput();
@@ -137,19 +139,36 @@ class PipeSession {
 // The program on a terminal of its own: a pseudo-terminal in the line
 // discipline's default, canonical mode, as a shell leaves it, that is its
 // standard input, output and error and its session's controlling terminal.
+// Without the suspend key, Ctrl-Z is a key the program reads, as after
+// `stty susp undef`.
 class TerminalSession {
  public:
-  TerminalSession();
+  enum class SuspendKey { kCtrlZ, kUndefined };
+  explicit TerminalSession(SuspendKey suspend_key = SuspendKey::kCtrlZ);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   bool Started() const { return child_ > 0; }
+  // Waits until the program has taken the terminal out of canonical mode,
+  // to read each key as it comes, as a console of its own does (wine's);
+  // false if it has not within a minute.  Keys typed before would meet the
+  // line discipline's canonical mode (Enter as LF, a line held back).
+  bool WaitUntilKeysGoStraightToTheProgram();
   void Type(std::string_view keys);
+  // Types `keys` and waits until the program has taken them and asks for
+  // more: its process has completed one more read request than before, and
+  // sleeps in the next read of its standard input.  false if that has not
+  // come within a minute.  Whatever it wrote in between, it wrote before.
+  bool TypeAndWaitUntilItAsksAgain(std::string_view keys);
+  // What the terminal has shown since last asked: all that the program has
+  // written by now, since a read of the terminal first takes in what is on
+  // its way to it.
+  std::string ShownSoFar();
   // What the terminal shows until `ending` has come, or until `patience_ms`
   // has gone by without it (echoed keys included).
   std::string ShownUntil(const std::string& ending, int patience_ms);
-  // The exit status, or -1 if the program has not ended within ten seconds
+  // The exit status, or -1 if the program has not ended within a minute
   // (it is then killed).
   int ExitStatus();
 

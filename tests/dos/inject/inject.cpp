@@ -1,0 +1,552 @@
+// SPDX-License-Identifier: MIT
+// INJECT.COM: runs a DOS program with a fault of the disk put in front of
+// its standard input, as the tests ask, where dosbox itself never fails a
+// read nor raises a critical error.
+//
+//   INJECT PROGRAM.COM READ CODE EXTENDED MODE
+//
+// It hooks int 21h and runs PROGRAM.COM (int 21h function 4Bh), which
+// inherits its standard streams.  The READ-th read request on handle 0
+// (function 3Fh, counted from 1; 0 fails none) fails as MODE says:
+//   fresh     at once, nothing read: the carry set, AX = CODE
+//   stale     DOS reads first, so that bytes lie in the buffer, and then the
+//             request fails as above: those bytes were never delivered
+//   critical  as DOS meets a disk error: int 24h is raised with a read
+//             error in the data area of drive C:, Ignore, Retry and Fail
+//             allowed, and the critical error code EXTENDED - 19 in DI (the
+//             extended codes 19 to 31 are the critical codes 0 to 12);
+//             when the handler answers Fail (AL = 3) the request fails as
+//             above, on any other answer it goes on to DOS, as a retry that
+//             worked
+//   break     as DOS finds a Ctrl-C typed during the request: int 23h is
+//             raised from the hook, before the request goes on to DOS, so
+//             that the handler finds DOS's own frame over the program's
+//   nested    the same with one return address more between the two
+//             frames, a stack the handler does not know
+//   short     no fault, but the program's block of memory holds its file
+//             with only 4 KiB to spare, less than a whole segment
+// After a failure, function 59h with BX = 0 answers EXTENDED in AX, with
+// BX, CX, DX, SI, DI, BP, DS and ES changed, as DOS leaves them.  Before
+// the program starts, int 24h is set to a handler of this loader's that
+// answers Retry, as a user would at COMMAND.COM's "Abort, Retry, Fail?":
+// a program that handles no critical error of its own meets that answer.
+//
+// The program starts as a program before it may leave the machine, which
+// DOS does not clean: in memory that holds bytes other than zero, with the
+// direction flag set, and with the high halves of the 32-bit registers set
+// (ESP's among them): DOS sets only their low halves.
+//
+// When the program has ended, the loader restores int 21h, writes what it
+// saw to INJECT.TXT in the current folder, and ends with the program's exit
+// status:
+//   reads N           read requests on handle 0
+//   failed N          the one that failed, or none
+//   asked N           function 59h requests answered after it
+//   critical N        the int 24h handler's answer (AL), or none
+//   vectors ...       "unchanged", or "changed" and the numbers (hex) of
+//                     the vectors 00h to 2Fh that differ after the program
+//                     from before it, but for 22h, which DOS sets itself
+// Exit status 254: the arguments were not understood; 253: the program
+// could not be started.
+#include <cstddef>
+#include <cstdint>
+
+#include "base/dos_block.h"
+
+// What the int 21h hook reads and writes.  The hook runs on the program's
+// registers, so it reaches these through CS, the loader's segment.
+extern "C" {
+[[gnu::used]] std::uint16_t inject_fail_at;   // the read to fail, from 1; 0 none
+[[gnu::used]] std::uint16_t inject_code;      // AX of the failed request
+[[gnu::used]] std::uint16_t inject_extended;  // function 59h's answer
+[[gnu::used]] std::uint16_t inject_mode;      // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested, 5 short
+[[gnu::used]] std::uint16_t inject_reads;     // read requests on handle 0 so far
+[[gnu::used]] std::uint16_t inject_failed;    // the read that failed; 0 none
+[[gnu::used]] std::uint16_t inject_asked;     // function 59h requests answered
+[[gnu::used]] std::uint16_t inject_answer;    // the int 24h handler's AL, 0xFFFF none
+[[gnu::used]] std::uint32_t inject_dos;       // DOS's int 21h: offset, then segment
+// What BP:SI points at for int 24h: a block device's header (attribute
+// word 0, bit 15 clear), which no handler of ours reads.
+[[gnu::used]] std::uint16_t inject_device[9];
+}
+
+namespace {
+
+constexpr std::uint16_t kNone = 0xFFFF;
+
+// The loader's stand-in for COMMAND.COM's critical-error handler: Retry.
+extern "C" [[gnu::naked, gnu::used]] void InjectCriticalError() {
+  asm volatile(
+      "movb $1, %al\n\t"
+      "iret");
+}
+
+// The int 21h hook.  Every request but the two it answers goes on to DOS
+// with the caller's registers and flags as they came.
+extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
+  asm volatile(
+      "cmpb $0x3f, %ah\n\t"
+      "jne 5f\n\t"
+      "testw %bx, %bx\n\t"
+      "jne 9f\n\t"
+      "incw %cs:inject_reads\n\t"
+      "pushw %ax\n\t"
+      "movw %cs:inject_reads, %ax\n\t"
+      "cmpw %cs:inject_fail_at, %ax\n\t"
+      "popw %ax\n\t"
+      "jne 9f\n\t"
+      "cmpw $3, %cs:inject_mode\n\t"
+      "je 6f\n\t"
+      "cmpw $4, %cs:inject_mode\n\t"
+      "je 7f\n\t"
+      "cmpw $2, %cs:inject_mode\n\t"
+      "je 3f\n\t"
+      "cmpw $1, %cs:inject_mode\n\t"
+      "jne 2f\n\t"
+      // stale: the bytes are read, then the request fails all the same
+      "pushfw\n\t"
+      "lcallw *%cs:inject_dos\n"
+      "2:\n\t"
+      "pushw %cs:inject_reads\n\t"
+      "popw %cs:inject_failed\n\t"
+      "movw %cs:inject_code, %ax\n\t"
+      "sti\n\t"
+      "stc\n\t"
+      "lretw $2\n"
+      // critical: the handler is asked, as DOS asks it, on DOS's behalf
+      "3:\n\t"
+      "pushw %ax\n\t"
+      "pushw %bx\n\t"
+      "pushw %cx\n\t"
+      "pushw %dx\n\t"
+      "pushw %si\n\t"
+      "pushw %di\n\t"
+      "pushw %bp\n\t"
+      "pushw %ds\n\t"
+      "pushw %es\n\t"
+      "movw %cs:inject_extended, %di\n\t"
+      "subw $19, %di\n\t"
+      "movw $0x3e02, %ax\n\t"
+      "movw %cs, %bp\n\t"
+      "movw $inject_device, %si\n\t"
+      "int $0x24\n\t"
+      "movb %al, %cs:inject_answer\n\t"
+      "movb $0, %cs:inject_answer+1\n\t"
+      "popw %es\n\t"
+      "popw %ds\n\t"
+      "popw %bp\n\t"
+      "popw %di\n\t"
+      "popw %si\n\t"
+      "popw %dx\n\t"
+      "popw %cx\n\t"
+      "popw %bx\n\t"
+      "popw %ax\n\t"
+      "cmpw $3, %cs:inject_answer\n\t"
+      "je 2b\n\t"
+      "jmp 9f\n"
+      // function 59h after the failure: its code, and the registers DOS
+      // changes changed
+      "5:\n\t"
+      "cmpb $0x59, %ah\n\t"
+      "jne 9f\n\t"
+      "testw %bx, %bx\n\t"
+      "jne 9f\n\t"
+      "cmpw $0, %cs:inject_failed\n\t"
+      "je 9f\n\t"
+      "incw %cs:inject_asked\n\t"
+      "movw %cs:inject_extended, %ax\n\t"
+      "movw $0x0b04, %bx\n\t"  // class: media, action: abort
+      "movw $0x0201, %cx\n\t"  // locus: block device
+      "movw $0x5a5a, %dx\n\t"
+      "movw $0x5a5a, %si\n\t"
+      "movw $0x5a5a, %di\n\t"
+      "movw $0x5a5a, %bp\n\t"
+      "pushw %cs\n\t"
+      "popw %ds\n\t"
+      "pushw %cs\n\t"
+      "popw %es\n\t"
+      "iret\n"
+      // break: DOS's int 23h from DOS's own code, its frame over the
+      // program's; nested: one return address more between the two
+      // frames; ESP's high half set, as 32-bit code on the way may leave it
+      "6:\n\t"
+      "orl $0x5a5a0000, %esp\n\t"
+      "int $0x23\n\t"
+      "jmp 9f\n"
+      "7:\n\t"
+      "callw 8f\n\t"
+      "jmp 9f\n"
+      "8:\n\t"
+      "orl $0x5a5a0000, %esp\n\t"
+      "int $0x23\n\t"
+      "retw\n"
+      "9:\n\t"
+      "ljmpw *%cs:inject_dos");
+}
+
+std::uint16_t CodeSegment() {
+  std::uint16_t segment = 0;
+  asm("movw %%cs, %0" : "=r"(segment));
+  return segment;
+}
+
+std::uint16_t Offset(const void* address) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(address));
+}
+
+// Sets the interrupt vector `number` to `segment`:`offset` (function 25h).
+void SetVector(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
+  const auto ax = static_cast<std::uint16_t>(0x2500 | number);
+  asm volatile(
+      "pushw %%ds\n\t"
+      "movw %2, %%ds\n\t"
+      "int $0x21\n\t"
+      "popw %%ds"
+      :
+      : "a"(ax), "d"(offset), "r"(segment)
+      : "memory");
+}
+
+// The vectors 00h to 2Fh as the interrupt table holds them at 0000:0000.
+constexpr std::size_t kVectors = 0x30;
+void ReadVectors(std::uint32_t (&into)[kVectors]) {
+  std::uint16_t to = Offset(into);
+  std::uint16_t from = 0;
+  std::uint16_t words = 2 * kVectors;
+  asm volatile(
+      "pushw %%ds\n\t"
+      "movw %%si, %%ds\n\t"
+      "rep movsw\n\t"
+      "popw %%ds"
+      : "+D"(to), "+S"(from), "+c"(words)
+      :
+      : "memory");
+}
+
+// A decimal number at the command line's position `at`, which it moves on.
+bool Number(const char*& at, const char* end, std::uint16_t& value) {
+  while (at < end && *at == ' ') ++at;
+  if (at == end || *at < '0' || *at > '9') return false;
+  std::uint32_t number = 0;
+  while (at < end && *at >= '0' && *at <= '9') {
+    number = number * 10 + static_cast<std::uint32_t>(*at++ - '0');
+    if (number > 0xFFFF) return false;
+  }
+  value = static_cast<std::uint16_t>(number);
+  return true;
+}
+
+// A word of the command line into `into` (NUL-terminated), at most size - 1
+// characters.
+bool Word(const char*& at, const char* end, char* into, std::size_t size) {
+  while (at < end && *at == ' ') ++at;
+  std::size_t length = 0;
+  while (at < end && *at != ' ') {
+    if (length + 1 == size) return false;
+    into[length++] = *at++;
+  }
+  into[length] = '\0';
+  return length > 0;
+}
+
+bool Same(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// The report, built up in one buffer and written in one request.
+char report[256];
+std::size_t report_size = 0;
+
+void Put(const char* text) {
+  while (*text != '\0' && report_size < sizeof report) report[report_size++] = *text++;
+}
+
+void PutNumber(std::uint16_t value) {
+  char digits[6];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value = static_cast<std::uint16_t>(value / 10);
+  } while (value != 0);
+  while (count > 0 && report_size < sizeof report) report[report_size++] = digits[--count];
+}
+
+void PutHex(std::uint8_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  const char text[] = {kDigits[value >> 4], kDigits[value & 15], '\0'};
+  Put(text);
+}
+
+void PutCount(const char* name, std::uint16_t value) {
+  Put(name);
+  if (value == kNone) {
+    Put(" none\r\n");
+    return;
+  }
+  Put(" ");
+  PutNumber(value);
+  Put("\r\n");
+}
+
+void WriteReport() {
+  static const char kName[] = "INJECT.TXT";
+  std::uint16_t ax = 0x3C00;
+  bool failed = false;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "c"(std::uint16_t{0}), "d"(Offset(kName)) : "memory");
+  if (failed) return;
+  const std::uint16_t handle = ax;
+  ax = 0x4000;
+  asm volatile("int $0x21"
+               : "+a"(ax)
+               : "b"(handle), "c"(static_cast<std::uint16_t>(report_size)), "d"(Offset(report))
+               : "memory", "cc");
+  ax = 0x3E00;
+  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
+}
+
+// The parameter block of function 4Bh: the environment (0: a copy of the
+// loader's), the command tail and the two FCBs, as segment:offset pairs.
+struct [[gnu::packed]] ExecBlock {
+  std::uint16_t environment;
+  std::uint16_t tail_offset, tail_segment;
+  std::uint16_t fcb1_offset, fcb1_segment;
+  std::uint16_t fcb2_offset, fcb2_segment;
+};
+
+const char kEmptyTail[] = "\0\r";
+const unsigned char kEmptyFcb[37] = {};
+ExecBlock exec_block;
+char program[80];
+
+// Where the loader's stack pointer is kept while the program runs: DOS 2
+// returns from function 4Bh with every register but CS and IP changed.
+extern "C" {
+[[gnu::used]] std::uint32_t inject_stack;
+[[gnu::used]] std::uint16_t inject_exec_result;
+[[gnu::used]] std::uint16_t inject_exec_failed;
+}
+
+// Runs `program` (function 4Bh, AL = 0), with the high halves of the
+// 32-bit registers, the stack pointer's among them, not zero: whether it
+// ran.
+bool Execute() {
+  asm volatile(
+      "pushal\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%es\n\t"
+      "movl %%esp, %%cs:inject_stack\n\t"
+      // The high halves of the 32-bit registers set, as a program before
+      // may leave them: DOS sets only the low halves for the program.
+      "movl $0x5a5a4b00, %%eax\n\t"
+      "orl $0x5a5a0000, %%ebx\n\t"
+      "movl $0x5a5a0000, %%ecx\n\t"
+      "orl $0x5a5a0000, %%edx\n\t"
+      "movl $0x5a5a0000, %%esi\n\t"
+      "movl $0x5a5a0000, %%edi\n\t"
+      "movl $0x5a5a0000, %%ebp\n\t"
+      "orl $0x5a5a0000, %%esp\n\t"
+      // And the direction flag set, as code before may leave it.
+      "std\n\t"
+      "int $0x21\n\t"
+      "cld\n\t"
+      "cli\n\t"
+      "movw %%cs, %%bx\n\t"
+      "movw %%bx, %%ss\n\t"
+      "movl %%cs:inject_stack, %%esp\n\t"
+      "sti\n\t"
+      "sbbw %%bx, %%bx\n\t"
+      "movw %%bx, %%cs:inject_exec_failed\n\t"
+      "movw %%ax, %%cs:inject_exec_result\n\t"
+      "popw %%es\n\t"
+      "popw %%ds\n\t"
+      "popal"
+      :
+      : "d"(Offset(program)), "b"(Offset(&exec_block))
+      : "memory", "cc");
+  return inject_exec_failed == 0;
+}
+
+// Fills the largest free block of memory, where DOS then loads the
+// program, with bytes that are not zero, as a program before may leave it:
+// DOS clears nothing of what it hands a program but its segment prefix.
+void SoilFreeMemory() {
+  std::uint16_t ax = 0x4800;
+  std::uint16_t paragraphs = 0xFFFF;
+  bool failed = false;
+  // Asking for more than there is answers the size of the largest block.
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  ax = 0x4800;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  if (failed) return;
+  const std::uint16_t block = ax;
+  for (std::uint16_t segment = block, left = paragraphs; left > 0;) {
+    const std::uint16_t part = left < 0x0800 ? left : 0x0800;  // at most 32 KiB
+    std::uint16_t words = static_cast<std::uint16_t>(part * 8);
+    std::uint16_t at = 0;
+    asm volatile(
+        "pushw %%es\n\t"
+        "movw %2, %%es\n\t"
+        "movw $0xa5a5, %%ax\n\t"
+        "rep stosw\n\t"
+        "popw %%es"
+        : "+c"(words), "+D"(at)
+        : "r"(segment)
+        : "eax", "memory");
+    segment = static_cast<std::uint16_t>(segment + part);
+    left = static_cast<std::uint16_t>(left - part);
+  }
+  ax = 0x4900;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %1, %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      : "+a"(ax)
+      : "r"(block)
+      : "memory", "cc");
+}
+
+// Leaves the program a block of memory that holds its file with 4 KiB to
+// spare, less than the 8 KiB stack it needs beyond it: the rest of the free
+// memory is taken as one block, whose segment this returns (0: none).
+std::uint16_t LeaveTooLittleMemory() {
+  std::uint16_t ax = 0x3D00;  // open the program's file, to take its size
+  bool failed = false;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(Offset(program)) : "memory");
+  if (failed) return 0;
+  const std::uint16_t handle = ax;
+  ax = 0x4202;  // to its end: DX:AX is the size
+  std::uint16_t high = 0;
+  asm volatile("int $0x21" : "+a"(ax), "+d"(high) : "b"(handle), "c"(std::uint16_t{0}) : "memory", "cc");
+  const std::uint16_t size = ax;
+  ax = 0x3E00;
+  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
+  // The segment prefix, the file, 4 KiB, and room for the copy of the
+  // environment DOS makes first.
+  const auto left = static_cast<std::uint16_t>((0x100 + size + 4096) / 16 + 0x40);
+  ax = 0x4800;
+  std::uint16_t largest = 0xFFFF;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(largest), "=@ccc"(failed) : : "memory");
+  if (largest <= left) return 0;
+  std::uint16_t taken = static_cast<std::uint16_t>(largest - left - 1);  // one for the rest's header
+  ax = 0x4800;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(taken), "=@ccc"(failed) : : "memory");
+  return failed ? 0 : ax;
+}
+
+}  // namespace
+
+extern "C" int main() {
+  // The command tail in the program segment prefix: its length at 80h, the
+  // characters from 81h.
+  const auto* tail = reinterpret_cast<const char*>(std::uintptr_t{0x81});
+  const char* at = tail;
+  const char* const end = tail + *reinterpret_cast<const unsigned char*>(std::uintptr_t{0x80});
+  char mode[10];
+  if (!Word(at, end, program, sizeof program) || !Number(at, end, inject_fail_at) || !Number(at, end, inject_code) ||
+      !Number(at, end, inject_extended) || !Word(at, end, mode, sizeof mode))
+    return 254;
+  if (Same(mode, "fresh")) {
+    inject_mode = 0;
+  } else if (Same(mode, "stale")) {
+    inject_mode = 1;
+  } else if (Same(mode, "critical") && inject_extended >= 19 && inject_extended <= 31) {
+    inject_mode = 2;
+  } else if (Same(mode, "break")) {
+    inject_mode = 3;
+  } else if (Same(mode, "nested")) {
+    inject_mode = 4;
+  } else if (Same(mode, "short")) {
+    inject_mode = 5;
+  } else {
+    return 254;
+  }
+  inject_answer = kNone;
+
+  const std::uint16_t segment = CodeSegment();
+  std::uint32_t before[kVectors];
+  ReadVectors(before);
+  inject_dos = before[0x21];
+  SetVector(0x24, segment, Offset(reinterpret_cast<const void*>(InjectCriticalError)));
+  SetVector(0x21, segment, Offset(reinterpret_cast<const void*>(InjectDos)));
+  ReadVectors(before);
+
+  // The memory past the loader's stack goes back to DOS for the program
+  // (function 4Ah on the loader's own block, ES = its segment).
+  {
+    extern char __paragraphs_needed[];
+    std::uint16_t ax = 0x4A00;
+    asm volatile("int $0x21" : "+a"(ax) : "b"(Offset(__paragraphs_needed)) : "memory", "cc");
+  }
+  SoilFreeMemory();
+  const std::uint16_t hoard = inject_mode == 5 ? LeaveTooLittleMemory() : 0;
+  exec_block = {.environment = 0,
+                .tail_offset = Offset(kEmptyTail),
+                .tail_segment = segment,
+                .fcb1_offset = Offset(kEmptyFcb),
+                .fcb1_segment = segment,
+                .fcb2_offset = Offset(kEmptyFcb),
+                .fcb2_segment = segment};
+  const bool ran = Execute();
+  if (hoard != 0) {
+    std::uint16_t ax = 0x4900;
+    asm volatile(
+        "pushw %%es\n\t"
+        "movw %1, %%es\n\t"
+        "int $0x21\n\t"
+        "popw %%es"
+        : "+a"(ax)
+        : "r"(hoard)
+        : "memory", "cc");
+  }
+
+  std::uint32_t after[kVectors];
+  ReadVectors(after);
+  SetVector(0x21, static_cast<std::uint16_t>(inject_dos >> 16), static_cast<std::uint16_t>(inject_dos));
+  if (!ran) return 253;
+  std::uint16_t ax = 0x4D00;  // the program's exit status, in AL
+  asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
+
+  PutCount("reads", inject_reads);
+  PutCount("failed", inject_failed == 0 ? kNone : inject_failed);
+  PutCount("asked", inject_asked);
+  PutCount("critical", inject_answer);
+  bool changed = false;
+  for (std::size_t vector = 0; vector < kVectors; ++vector) {
+    // DOS itself points 22h, where a program returns to, at the loader's
+    // return from function 4Bh for the program's run, and leaves it there.
+    if (vector == 0x22 || before[vector] == after[vector]) continue;
+    if (!changed) Put("vectors changed");
+    changed = true;
+    Put(" ");
+    PutHex(static_cast<std::uint8_t>(vector));
+  }
+  Put(changed ? "\r\n" : "vectors unchanged\r\n");
+  WriteReport();
+  return ax & 0xFF;
+}
+
+// Where DOS starts the loader: the stack moved to the end of its image, the
+// bss cleared, main called and its return the exit status.
+extern "C" [[gnu::naked, gnu::used, gnu::section(".text.dos_start")]] void _start() {
+  asm volatile(
+      "cld\n\t"
+      "movl $__stack_top, %esp\n\t"
+      "movw $__bss_start, %di\n\t"
+      "movw $__bss_end, %cx\n\t"
+      "subw %di, %cx\n\t"
+      "xorb %al, %al\n\t"
+      "rep stosb\n\t"
+      "calll main\n\t"
+      "movb $0x4c, %ah\n\t"
+      "int $0x21");
+}
+
+extern "C" [[clang::no_builtin]] void* memcpy(void* to, const void* from, std::size_t size) {
+  return feastdates::dos::CopyBlock(to, from, size);
+}
+
+extern "C" [[clang::no_builtin]] void* memset(void* to, int byte, std::size_t size) {
+  return feastdates::dos::FillBlock(to, byte, size);
+}

@@ -521,6 +521,16 @@ const std::vector<Claim>& Claims() {
        In::kProse,
        {R"(Node\.js\s+([0-9.]*[0-9])\s+or\s+later)", R"(the\s+tests\s+run\s+it\s+under\s+([0-9.]*[0-9])\s+and)"},
        LowestNodeIsThePinnedOne},
+      {&NpmReadme,
+       "TheLowestNodeIsThePinnedOne",
+       In::kProse,
+       {R"(Node\.js\s+([0-9.]*[0-9])\s+or\s+later)", R"(tested\s+under\s+([0-9.]*[0-9])\s+and)"},
+       LowestNodeIsThePinnedOne},
+      {&NpmRunner,
+       "TheLowestNodeIsThePinnedOne",
+       In::kText,
+       {R"(Before\s+([0-9.]*[0-9])\s+the\s+module)", R"(needs\s+Node\.js\s+([0-9.]*[0-9])\s+or\s+later)"},
+       LowestNodeIsThePinnedOne},
       {&Contributing,
        "TheLowestNodeIsThePinnedOne",
        In::kProse,
@@ -548,7 +558,11 @@ TEST_P(ClaimTest, Holds) {
 INSTANTIATE_TEST_SUITE_P(Docs, ClaimTest, ::testing::ValuesIn(Claims()),
                          [](const ::testing::TestParamInfo<Claim>& row) {
                            const DocumentOf doc = row.param.document;
-                           const std::string prefix = doc == &Readme ? "Readme" : doc == &ManPage ? "ManPage" : "Guide";
+                           const std::string prefix = doc == &Readme      ? "Readme"
+                                                      : doc == &ManPage   ? "ManPage"
+                                                      : doc == &NpmReadme ? "NpmReadme"
+                                                      : doc == &NpmRunner ? "NpmRunner"
+                                                                          : "Guide";
                            NoteRowNeeds(prefix + "_" + row.param.name, row.param.needs);
                            return prefix + "_" + row.param.name;
                          });

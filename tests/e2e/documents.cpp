@@ -83,6 +83,16 @@ const Document& Contributing() {
   return guide;
 }
 
+const Document& NpmReadme() {
+  static const Document readme = Read("npm/README.md", ReadSource("npm/README.md"), "```\n", "```");
+  return readme;
+}
+
+const Document& NpmRunner() {
+  static const Document runner = Read("npm/lib/feastdates.js", ReadSource("npm/lib/feastdates.js"), "`", "`");
+  return runner;
+}
+
 const Document& ManPage() {
   static const Document man = Read("doc/feastdates.1", Unroff(ReadSource("doc/feastdates.1")), ".nf\n", ".fi");
   return man;

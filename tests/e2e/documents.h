@@ -32,6 +32,9 @@ const Document& Contributing();
 // joined as they are set (the alternating ones without a space), the minus
 // sign and the quotes resolved.  Other requests (.nf, .fi, .SH, ...) stay.
 const Document& ManPage();
+// The npm package's README, and its runner, whose messages a user reads.
+const Document& NpmReadme();
+const Document& NpmRunner();
 
 using DocumentOf = const Document& (*)();
 

@@ -95,7 +95,11 @@ in_chroot() {
   # Anyone but root is root of a user namespace, the others of its ids mapped
   # to the user's subordinate ones (debian-check sets them up).
   [ "$(id -u)" -eq 0 ] || namespace=(unshare --map-root-user --map-auto --mount --pid --fork --kill-child)
-  "${namespace[@]}" bash -euc '
+  # The Debian packages' cache is shared by every run on this machine, and
+  # apt in a chroot locks it for itself: a second run (a second
+  # scripts/check beside this one) waits for the cache rather than failing
+  # on apt's lock.
+  flock "$debs.lock" "${namespace[@]}" bash -euc '
     root=$1/root tarball=$2 tree=$3 debs=$4 npm_cache=$5 script=$6
     mkdir "$root"
     tar -C "$root" --zstd -xf "$tarball"

@@ -380,14 +380,17 @@ long CompletedReads(pid_t pid) {
   return -1;
 }
 
-// Whether that thread sleeps in a read of descriptor 0: the program's own
-// process, or the emulator's or runtime's that makes its requests as its
-// own, in a request of this machine's numbering.
+// Whether that thread sleeps in a request on descriptor 0, its first
+// argument: the program's own process, or the emulator's or runtime's that
+// makes its requests as its own.  The request's number is left aside: a
+// 32-bit x86 program on this 64-bit kernel numbers its requests as i386
+// does (read is 3 there, 0 here), and the program's only request on
+// descriptor 0 is its read.
 bool ReadsStandardInput(pid_t pid) {
   std::ifstream call("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall");
-  std::string request;
-  std::getline(call, request);
-  return request.starts_with(std::to_string(SYS_read) + " 0x0 ");
+  std::string number, first_argument;
+  call >> number >> first_argument;
+  return number != "running" && number != "-1" && first_argument == "0x0";
 }
 
 }  // namespace

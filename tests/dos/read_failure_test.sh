@@ -16,9 +16,10 @@
 #
 # The loader also raises int 23h during a read, as DOS does for a Ctrl-C it
 # finds there (dosbox hands it over as a byte): the program's break handler
-# finds DOS's frame over the read's, and stops with error 0 located right
-# after the read's int 21h; under a stack it does not know, at 0.  And it
-# can leave the program too little memory.
+# finds DOS's frame over the read's, or the read's own frame on top, and
+# stops with error 0 located right after the read's int 21h; under a stack
+# it does not know, at 0.  And it can leave the program too little memory,
+# or exactly as much as it needs, and see whether it wrote past its block.
 # Usage: read_failure_test.sh RUNNER PROGRAM.COM INJECT.COM PROGRAM.ELF LLVM-OBJDUMP
 set -euo pipefail
 runner=$1
@@ -60,6 +61,7 @@ check() {
   local folder=$work/$name actual=0
   # shellcheck disable=SC2086 # the four numbers are four words
   printf -v expected_seen 'reads %s\r\nfailed %s\r\nasked %s\r\ncritical %s\r\nvectors unchanged\r\n' $6
+  [[ $fault != *' exact' ]] || expected_seen+=$'beyond unchanged\r\n'
   mkdir "$folder"
   printf '%s' "$input" | FEASTDATES_DOSBOX_WITH="$program" FEASTDATES_DOSBOX_GIVE_BACK="$folder" \
     "$runner" "$inject" "$(basename "$program" | tr '[:lower:]' '[:upper:]')" $fault > "$folder/out" || actual=$?
@@ -103,10 +105,22 @@ check critical_error 2024 '2 5 21 critical' "$prompt$report_152" 152 '2 2 1 3'
 # with one more return address in between.
 check break $'2024\r\n0\r\n' '1 0 0 break' "$prompt${!break_at_read}" 0 '1 none 0 none'
 check nested_break $'2024\r\n0\r\n' '1 0 0 nested' "$prompt$break_at_00000000" 0 '1 none 0 none'
+# The read's own frame on top: its return is the location, whatever the
+# words under that frame look like.
+check break_from_the_read $'2024\r\n0\r\n' '1 0 0 top' "$prompt${!break_at_read}" 0 '1 none 0 none'
 # A block of memory that holds the program's file but not its whole
 # segment: the start-up code ends with 8, DOS's "insufficient memory",
 # before anything is read or written.
 check short_memory $'2024\r\n0\r\n' '0 0 0 short' '' 8 '0 none 0 none'
+# A block of exactly the paragraphs the program's image says it needs,
+# with soiled memory right after it: the program runs, and leaves the
+# memory past its block as it found it, where clearing more than its bss
+# would have written; one paragraph less, and it ends with 8.
+needed=$("$objdump" -t "$elf" | awk '$NF == "__paragraphs_needed" { print $1 }')
+[ -n "$needed" ] || { echo "no __paragraphs_needed in $elf" >&2; exit 1; }
+needed=$((16#$needed))
+check exact_memory $'2024\r\n0\r\n' "0 $needed 0 exact" "$prompt$answer_2024$prompt" 0 '1 none 0 none'
+check one_paragraph_short $'2024\r\n0\r\n' "0 $((needed - 1)) 0 exact" '' 8 '0 none 0 none'
 
 [ "$failed" -eq 0 ] && echo "read failures, a critical error and a break under DOS: every output, status and vector as expected"
 exit "$failed"

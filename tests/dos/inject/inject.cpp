@@ -23,8 +23,15 @@
 //             that the handler finds DOS's own frame over the program's
 //   nested    the same with one return address more between the two
 //             frames, a stack the handler does not know
+//   top       the program's int 23h handler entered with the frame of the
+//             program's own int 21h on top, as a DOS that calls it from
+//             the request does, over a word of the program's segment, as a
+//             far pointer on its stack would be
 //   short     no fault, but the program's block of memory holds its file
 //             with only 4 KiB to spare, less than a whole segment
+//   exact     no fault, but the program's block of memory is CODE
+//             paragraphs, with a block of the loader's right after it:
+//             whether the program wrote past its own block shows there
 // After a failure, function 59h with BX = 0 answers EXTENDED in AX, with
 // BX, CX, DX, SI, DI, BP, DS and ES changed, as DOS leaves them.  Before
 // the program starts, int 24h is set to a handler of this loader's that
@@ -46,6 +53,9 @@
 //   vectors ...       "unchanged", or "changed" and the numbers (hex) of
 //                     the vectors 00h to 2Fh that differ after the program
 //                     from before it, but for 22h, which DOS sets itself
+//   beyond ...        in mode exact only: "unchanged", or "changed" where
+//                     the header of the block after the program's, or the
+//                     first 4 KiB of that block, differ after the program
 // Exit status 254: the arguments were not understood; 253: the program
 // could not be started.
 #include <cstddef>
@@ -59,12 +69,12 @@ extern "C" {
 [[gnu::used]] std::uint16_t inject_fail_at;   // the read to fail, from 1; 0 none
 [[gnu::used]] std::uint16_t inject_code;      // AX of the failed request
 [[gnu::used]] std::uint16_t inject_extended;  // function 59h's answer
-[[gnu::used]] std::uint16_t inject_mode;      // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested, 5 short
-[[gnu::used]] std::uint16_t inject_reads;     // read requests on handle 0 so far
-[[gnu::used]] std::uint16_t inject_failed;    // the read that failed; 0 none
-[[gnu::used]] std::uint16_t inject_asked;     // function 59h requests answered
-[[gnu::used]] std::uint16_t inject_answer;    // the int 24h handler's AL, 0xFFFF none
-[[gnu::used]] std::uint32_t inject_dos;       // DOS's int 21h: offset, then segment
+[[gnu::used]] std::uint16_t inject_mode;    // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested, 5 short, 6 exact, 7 top
+[[gnu::used]] std::uint16_t inject_reads;   // read requests on handle 0 so far
+[[gnu::used]] std::uint16_t inject_failed;  // the read that failed; 0 none
+[[gnu::used]] std::uint16_t inject_asked;   // function 59h requests answered
+[[gnu::used]] std::uint16_t inject_answer;  // the int 24h handler's AL, 0xFFFF none
+[[gnu::used]] std::uint32_t inject_dos;     // DOS's int 21h: offset, then segment
 // What BP:SI points at for int 24h: a block device's header (attribute
 // word 0, bit 15 clear), which no handler of ours reads.
 [[gnu::used]] std::uint16_t inject_device[9];
@@ -99,6 +109,8 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "je 6f\n\t"
       "cmpw $4, %cs:inject_mode\n\t"
       "je 7f\n\t"
+      "cmpw $7, %cs:inject_mode\n\t"
+      "je 10f\n\t"
       "cmpw $2, %cs:inject_mode\n\t"
       "je 3f\n\t"
       "cmpw $1, %cs:inject_mode\n\t"
@@ -180,6 +192,18 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "orl $0x5a5a0000, %esp\n\t"
       "int $0x23\n\t"
       "retw\n"
+      // top: a copy of the program's frame over the program's segment and
+      // one more word; the handler never returns
+      "10:\n\t"
+      "movw %sp, %bp\n\t"
+      "pushw 2(%bp)\n\t"
+      "pushw $0x5a5a\n\t"
+      "pushw 4(%bp)\n\t"
+      "pushw 2(%bp)\n\t"
+      "pushw (%bp)\n\t"
+      "xorw %ax, %ax\n\t"
+      "movw %ax, %ds\n\t"
+      "ljmpw *0x8c\n"  // the vector of int 23h, at 0000:008Ch
       "9:\n\t"
       "ljmpw *%cs:inject_dos");
 }
@@ -207,21 +231,23 @@ void SetVector(std::uint8_t number, std::uint16_t segment, std::uint16_t offset)
       : "memory");
 }
 
-// The vectors 00h to 2Fh as the interrupt table holds them at 0000:0000.
-constexpr std::size_t kVectors = 0x30;
-void ReadVectors(std::uint32_t (&into)[kVectors]) {
+// Copies `words` words from `segment`:0 into the loader's own `into`.
+void ReadFar(std::uint16_t segment, void* into, std::uint16_t words) {
   std::uint16_t to = Offset(into);
   std::uint16_t from = 0;
-  std::uint16_t words = 2 * kVectors;
   asm volatile(
       "pushw %%ds\n\t"
-      "movw %%si, %%ds\n\t"
+      "movw %3, %%ds\n\t"
       "rep movsw\n\t"
       "popw %%ds"
       : "+D"(to), "+S"(from), "+c"(words)
-      :
+      : "r"(segment)
       : "memory");
 }
+
+// The vectors 00h to 2Fh as the interrupt table holds them at 0000:0000.
+constexpr std::size_t kVectors = 0x30;
+void ReadVectors(std::uint32_t (&into)[kVectors]) { ReadFar(0, into, 2 * kVectors); }
 
 // A decimal number at the command line's position `at`, which it moves on.
 bool Number(const char*& at, const char* end, std::uint16_t& value) {
@@ -407,6 +433,96 @@ void SoilFreeMemory() {
       : "memory", "cc");
 }
 
+// Allocates `paragraphs` of memory (function 48h): the block's segment, or
+// 0.  0xFFFF asks for the largest block, whatever its size.
+std::uint16_t Allocate(const std::uint16_t asked) {
+  std::uint16_t paragraphs = asked;
+  std::uint16_t ax = 0x4800;
+  bool failed = false;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  if (!failed) return ax;
+  if (asked != 0xFFFF || paragraphs == 0) return 0;
+  ax = 0x4800;  // BX is now the largest block's size
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  return failed ? 0 : ax;
+}
+
+void Free(std::uint16_t segment) {
+  std::uint16_t ax = 0x4900;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %1, %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      : "+a"(ax)
+      : "r"(segment)
+      : "memory", "cc");
+}
+
+// The block of memory right after the program's, in mode exact: its
+// header (the paragraph before it) and its first 4 KiB as they were before
+// the program ran.
+struct Beyond {
+  std::uint16_t segment;  // 0: none
+  std::uint16_t header[8];
+  std::uint16_t start[2048];
+};
+Beyond beyond_before, beyond_after;
+std::uint16_t beyond_divider;
+
+void ReadBeyond(Beyond& into) {
+  ReadFar(static_cast<std::uint16_t>(beyond_before.segment - 1), into.header, 8);
+  ReadFar(beyond_before.segment, into.start, 2048);
+}
+
+// Shrinks the block at `segment` to `paragraphs` (function 4Ah): its rest
+// becomes a free block of its own, right after it.
+bool Shrink(std::uint16_t segment, std::uint16_t paragraphs) {
+  std::uint16_t ax = 0x4A00;
+  bool failed = false;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %3, %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed)
+      : "r"(segment)
+      : "memory");
+  return !failed;
+}
+
+// Takes the largest free block and leaves `paragraphs` of it taken: the
+// block's segment, or 0.  What follows it is the rest, free.
+std::uint16_t TakeFromLargest(std::uint16_t paragraphs) {
+  const std::uint16_t segment = Allocate(0xFFFF);
+  return segment != 0 && Shrink(segment, paragraphs) ? segment : 0;
+}
+
+// Leaves the program a block of exactly `paragraphs`, followed by a block
+// of the loader's.  DOS gives the environment's copy the first free block
+// that holds it, and a .COM program the largest free block.  So the
+// largest free block is cut into a small block, which the copy takes if
+// no block before it does; a paragraph of the loader's that keeps that
+// block apart from the next; the program's block; and the loader's block
+// after it, the rest.  Blocks allocated by size alone could land in a hole
+// lower down, so each is taken from the largest block.
+bool LeaveExactMemory(std::uint16_t paragraphs) {
+  const std::uint16_t environment = TakeFromLargest(0x100);  // 4 KiB: any copy fits
+  beyond_divider = TakeFromLargest(1);
+  const std::uint16_t program_block = TakeFromLargest(paragraphs);
+  beyond_before.segment = Allocate(0xFFFF);
+  if (environment == 0 || beyond_divider == 0 || program_block == 0 || beyond_before.segment == 0) return false;
+  Free(environment);
+  Free(program_block);
+  ReadBeyond(beyond_before);
+  // Unless the program's block is now the largest free one, the program
+  // would not run in it.
+  std::uint16_t ax = 0x4800;
+  std::uint16_t largest = 0xFFFF;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(largest) : : "memory", "cc");
+  return largest == paragraphs;
+}
+
 // Leaves the program a block of memory that holds its file with 4 KiB to
 // spare, less than the 8 KiB stack it needs beyond it: the rest of the free
 // memory is taken as one block, whose segment this returns (0: none).
@@ -459,6 +575,10 @@ extern "C" int main() {
     inject_mode = 4;
   } else if (Same(mode, "short")) {
     inject_mode = 5;
+  } else if (Same(mode, "exact")) {
+    inject_mode = 6;
+  } else if (Same(mode, "top")) {
+    inject_mode = 7;
   } else {
     return 254;
   }
@@ -481,6 +601,7 @@ extern "C" int main() {
   }
   SoilFreeMemory();
   const std::uint16_t hoard = inject_mode == 5 ? LeaveTooLittleMemory() : 0;
+  if (inject_mode == 6 && !LeaveExactMemory(inject_code)) return 253;
   exec_block = {.environment = 0,
                 .tail_offset = Offset(kEmptyTail),
                 .tail_segment = segment,
@@ -489,16 +610,11 @@ extern "C" int main() {
                 .fcb2_offset = Offset(kEmptyFcb),
                 .fcb2_segment = segment};
   const bool ran = Execute();
-  if (hoard != 0) {
-    std::uint16_t ax = 0x4900;
-    asm volatile(
-        "pushw %%es\n\t"
-        "movw %1, %%es\n\t"
-        "int $0x21\n\t"
-        "popw %%es"
-        : "+a"(ax)
-        : "r"(hoard)
-        : "memory", "cc");
+  if (hoard != 0) Free(hoard);
+  if (beyond_before.segment != 0) {
+    ReadBeyond(beyond_after);
+    Free(beyond_before.segment);
+    Free(beyond_divider);
   }
 
   std::uint32_t after[kVectors];
@@ -523,6 +639,12 @@ extern "C" int main() {
     PutHex(static_cast<std::uint8_t>(vector));
   }
   Put(changed ? "\r\n" : "vectors unchanged\r\n");
+  if (beyond_before.segment != 0) {
+    bool same = true;
+    for (std::size_t i = 0; i < 8; ++i) same = same && beyond_before.header[i] == beyond_after.header[i];
+    for (std::size_t i = 0; i < 2048; ++i) same = same && beyond_before.start[i] == beyond_after.start[i];
+    Put(same ? "beyond unchanged\r\n" : "beyond changed\r\n");
+  }
   WriteReport();
   return ax & 0xFF;
 }

@@ -393,19 +393,43 @@ bool Execute() {
   return inject_exec_failed == 0;
 }
 
+// The size in paragraphs of the largest free block of memory: what a
+// request for more than there is (function 48h, BX = FFFFh) answers.
+std::uint16_t Largest() {
+  std::uint16_t ax = 0x4800;
+  std::uint16_t paragraphs = 0xFFFF;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs) : : "memory", "cc");
+  return paragraphs;
+}
+
+// Allocates `paragraphs` of memory (function 48h): the block's segment, or
+// 0 where no free block holds them.
+std::uint16_t Allocate(std::uint16_t paragraphs) {
+  std::uint16_t ax = 0x4800;
+  bool failed = false;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
+  return failed ? 0 : ax;
+}
+
+void Free(std::uint16_t segment) {
+  std::uint16_t ax = 0x4900;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %1, %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      : "+a"(ax)
+      : "r"(segment)
+      : "memory", "cc");
+}
+
 // Fills the largest free block of memory, where DOS then loads the
 // program, with bytes that are not zero, as a program before may leave it:
 // DOS clears nothing of what it hands a program but its segment prefix.
 void SoilFreeMemory() {
-  std::uint16_t ax = 0x4800;
-  std::uint16_t paragraphs = 0xFFFF;
-  bool failed = false;
-  // Asking for more than there is answers the size of the largest block.
-  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
-  ax = 0x4800;
-  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
-  if (failed) return;
-  const std::uint16_t block = ax;
+  const std::uint16_t paragraphs = Largest();
+  const std::uint16_t block = Allocate(paragraphs);
+  if (block == 0) return;
   for (std::uint16_t segment = block, left = paragraphs; left > 0;) {
     const std::uint16_t part = left < 0x0800 ? left : 0x0800;  // at most 32 KiB
     std::uint16_t words = static_cast<std::uint16_t>(part * 8);
@@ -422,41 +446,30 @@ void SoilFreeMemory() {
     segment = static_cast<std::uint16_t>(segment + part);
     left = static_cast<std::uint16_t>(left - part);
   }
-  ax = 0x4900;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %1, %%es\n\t"
-      "int $0x21\n\t"
-      "popw %%es"
-      : "+a"(ax)
-      : "r"(block)
-      : "memory", "cc");
+  Free(block);
 }
 
-// Allocates `paragraphs` of memory (function 48h): the block's segment, or
-// 0.  0xFFFF asks for the largest block, whatever its size.
-std::uint16_t Allocate(const std::uint16_t asked) {
-  std::uint16_t paragraphs = asked;
-  std::uint16_t ax = 0x4800;
+// Leaves the program a block of memory that holds its file with 4 KiB to
+// spare, less than the 8 KiB stack it needs beyond it: the rest of the free
+// memory is taken as one block, whose segment this returns (0: none).
+std::uint16_t LeaveTooLittleMemory() {
+  std::uint16_t ax = 0x3D00;  // open the program's file, to take its size
   bool failed = false;
-  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
-  if (!failed) return ax;
-  if (asked != 0xFFFF || paragraphs == 0) return 0;
-  ax = 0x4800;  // BX is now the largest block's size
-  asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : : "memory");
-  return failed ? 0 : ax;
-}
-
-void Free(std::uint16_t segment) {
-  std::uint16_t ax = 0x4900;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %1, %%es\n\t"
-      "int $0x21\n\t"
-      "popw %%es"
-      : "+a"(ax)
-      : "r"(segment)
-      : "memory", "cc");
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(Offset(program)) : "memory");
+  if (failed) return 0;
+  const std::uint16_t handle = ax;
+  ax = 0x4202;  // to its end: DX:AX is the size
+  std::uint16_t high = 0;
+  asm volatile("int $0x21" : "+a"(ax), "+d"(high) : "b"(handle), "c"(std::uint16_t{0}) : "memory", "cc");
+  const std::uint16_t size = ax;
+  ax = 0x3E00;
+  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
+  // The segment prefix, the file, 4 KiB, and room for the copy of the
+  // environment DOS makes first.
+  const auto left = static_cast<std::uint16_t>((0x100 + size + 4096) / 16 + 0x40);
+  const std::uint16_t largest = Largest();
+  if (largest <= left) return 0;
+  return Allocate(static_cast<std::uint16_t>(largest - left - 1));  // one for the rest's header
 }
 
 // The block of memory right after the program's, in mode exact: its
@@ -494,7 +507,7 @@ bool Shrink(std::uint16_t segment, std::uint16_t paragraphs) {
 // Takes the largest free block and leaves `paragraphs` of it taken: the
 // block's segment, or 0.  What follows it is the rest, free.
 std::uint16_t TakeFromLargest(std::uint16_t paragraphs) {
-  const std::uint16_t segment = Allocate(0xFFFF);
+  const std::uint16_t segment = Allocate(Largest());
   return segment != 0 && Shrink(segment, paragraphs) ? segment : 0;
 }
 
@@ -510,45 +523,14 @@ bool LeaveExactMemory(std::uint16_t paragraphs) {
   const std::uint16_t environment = TakeFromLargest(0x100);  // 4 KiB: any copy fits
   beyond_divider = TakeFromLargest(1);
   const std::uint16_t program_block = TakeFromLargest(paragraphs);
-  beyond_before.segment = Allocate(0xFFFF);
+  beyond_before.segment = Allocate(Largest());
   if (environment == 0 || beyond_divider == 0 || program_block == 0 || beyond_before.segment == 0) return false;
   Free(environment);
   Free(program_block);
   ReadBeyond(beyond_before);
   // Unless the program's block is now the largest free one, the program
   // would not run in it.
-  std::uint16_t ax = 0x4800;
-  std::uint16_t largest = 0xFFFF;
-  asm volatile("int $0x21" : "+a"(ax), "+b"(largest) : : "memory", "cc");
-  return largest == paragraphs;
-}
-
-// Leaves the program a block of memory that holds its file with 4 KiB to
-// spare, less than the 8 KiB stack it needs beyond it: the rest of the free
-// memory is taken as one block, whose segment this returns (0: none).
-std::uint16_t LeaveTooLittleMemory() {
-  std::uint16_t ax = 0x3D00;  // open the program's file, to take its size
-  bool failed = false;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(Offset(program)) : "memory");
-  if (failed) return 0;
-  const std::uint16_t handle = ax;
-  ax = 0x4202;  // to its end: DX:AX is the size
-  std::uint16_t high = 0;
-  asm volatile("int $0x21" : "+a"(ax), "+d"(high) : "b"(handle), "c"(std::uint16_t{0}) : "memory", "cc");
-  const std::uint16_t size = ax;
-  ax = 0x3E00;
-  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
-  // The segment prefix, the file, 4 KiB, and room for the copy of the
-  // environment DOS makes first.
-  const auto left = static_cast<std::uint16_t>((0x100 + size + 4096) / 16 + 0x40);
-  ax = 0x4800;
-  std::uint16_t largest = 0xFFFF;
-  asm volatile("int $0x21" : "+a"(ax), "+b"(largest), "=@ccc"(failed) : : "memory");
-  if (largest <= left) return 0;
-  std::uint16_t taken = static_cast<std::uint16_t>(largest - left - 1);  // one for the rest's header
-  ax = 0x4800;
-  asm volatile("int $0x21" : "+a"(ax), "+b"(taken), "=@ccc"(failed) : : "memory");
-  return failed ? 0 : ax;
+  return Largest() == paragraphs;
 }
 
 }  // namespace

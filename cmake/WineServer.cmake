@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Run by ctest as it starts, for a build whose programs run under wine (see
 # the BEFORE_TESTS fact in Platform.cmake); FEASTDATES_RUNNER is the runner,
-# `env WINEPREFIX=<prefix> ... <dir>/wine64`, and the profile's facts give
+# `env WINEPREFIX=<prefix> ... <dir>/wine64`, which starts wine's own
+# programs too (`<runner> wineboot`), and the profile's facts give
 # its settings (FEASTDATES_RUNNER_ENVIRONMENT), its prefix
 # (FEASTDATES_RUNNER_PREFIX) and its server (FEASTDATES_RUNNER_SERVER).
 #
@@ -13,7 +14,6 @@
 # own for the run, persistent (-p60): it outlasts the gaps between tests and
 # ends a minute after the last of them.
 set(wine_environment ${FEASTDATES_RUNNER_ENVIRONMENT})
-list(GET FEASTDATES_RUNNER -1 wine64)
 set(wineserver ${CMAKE_COMMAND} -E env ${wine_environment} ${FEASTDATES_RUNNER_SERVER})
 
 # The folder that the runner names for the server's socket (its TMPDIR)
@@ -29,7 +29,7 @@ endforeach()
 # waited for (as a bound, a minute).
 set(prefix "${FEASTDATES_RUNNER_PREFIX}")
 if(NOT EXISTS "${prefix}/system.reg")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine64} wineboot -i
+  execute_process(COMMAND ${FEASTDATES_RUNNER} wineboot -i
     OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
   execute_process(COMMAND ${wineserver} -w TIMEOUT 60 OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
 endif()
@@ -52,5 +52,5 @@ endforeach()
 # that program's standard streams were: started by a test, they would keep
 # its pipes open, and it would wait for them, for the whole run.  So they
 # are started here, by wineboot, on no test's streams.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine64} wineboot
+execute_process(COMMAND ${FEASTDATES_RUNNER} wineboot
   TIMEOUT 60 OUTPUT_FILE /dev/null ERROR_FILE /dev/null)

@@ -10,6 +10,16 @@
 # wine keeps the prefix's server socket: wine looks for it in TMPDIR, so
 # that a program started with a TMPDIR other than the server's would start
 # a second server on the same prefix.
+#
+# The runner starts wine64 with its addresses not randomised (setarch -R).
+# Debian's wine64 comes without wine's preloader, which would reserve the
+# addresses a Windows process needs before anything else is mapped; the
+# loader itself lies at 7D000000h, and the kernel puts the start of its heap
+# anywhere in the gigabyte above it.  About one start in 4,000 then finds its
+# heap over 7FFE0000h, where the shared user data must go: wine ends at once
+# with status 1, and says why only where WINEDEBUG lets its errors through
+# ("failed to map the shared user data: c0000018").  Without the
+# randomisation the heap starts right after the loader, 48 MiB below.
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
@@ -27,7 +37,7 @@ set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
 feastdates_platform(
   IMAGE pe
   SYSTEM windows
-  RUNNER /usr/lib/wine/wine64
+  RUNNER /usr/bin/setarch --addr-no-randomize /usr/lib/wine/wine64
   RUNNER_ENVIRONMENT WINEPREFIX=${wine_prefix} TMPDIR=${CMAKE_BINARY_DIR}/wine-server WINEDEBUG=-all
   RUNNER_PREFIX ${wine_prefix}
   RUNNER_SERVER /usr/lib/wine/wineserver64

@@ -57,7 +57,7 @@
 //                     the header of the block after the program's, or the
 //                     first 4 KiB of that block, differ after the program
 // Exit status 254: the arguments were not understood; 253: the program
-// could not be started.
+// could not be started, or in mode exact its block could not be made.
 #include <cstddef>
 #include <cstdint>
 

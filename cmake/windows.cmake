@@ -15,7 +15,7 @@
 # Debian's wine64 comes without wine's preloader, which would reserve the
 # addresses a Windows process needs before anything else is mapped; the
 # loader itself lies at 7D000000h, and the kernel puts the start of its heap
-# anywhere in the gigabyte above it.  About one start in 4,000 then finds its
+# anywhere in the gigabyte above it.  Now and then a start finds its
 # heap over 7FFE0000h, where the shared user data must go: wine ends at once
 # with status 1, and says why only where WINEDEBUG lets its errors through
 # ("failed to map the shared user data: c0000018").  Without the

@@ -472,20 +472,18 @@ std::uint16_t LeaveTooLittleMemory() {
   return Allocate(static_cast<std::uint16_t>(largest - left - 1));  // one for the rest's header
 }
 
-// The block of memory right after the program's, in mode exact: its
-// header (the paragraph before it) and its first 4 KiB as they were before
-// the program ran.
-struct Beyond {
-  std::uint16_t segment;  // 0: none
-  std::uint16_t header[8];
-  std::uint16_t start[2048];
-};
-Beyond beyond_before, beyond_after;
+// The block of memory right after the program's, in mode exact (0: none),
+// and the paragraph before it that keeps it apart from the environment's.
+std::uint16_t beyond_segment;
 std::uint16_t beyond_divider;
 
-void ReadBeyond(Beyond& into) {
-  ReadFar(static_cast<std::uint16_t>(beyond_before.segment - 1), into.header, 8);
-  ReadFar(beyond_before.segment, into.start, 2048);
+// That block's header, the paragraph before it, and its first 4 KiB, which
+// follow the header without a gap, before and after the program ran.
+constexpr std::uint16_t kBeyondWords = 8 + 2048;
+std::uint16_t beyond_before[kBeyondWords], beyond_after[kBeyondWords];
+
+void ReadBeyond(std::uint16_t (&into)[kBeyondWords]) {
+  ReadFar(static_cast<std::uint16_t>(beyond_segment - 1), into, kBeyondWords);
 }
 
 // Shrinks the block at `segment` to `paragraphs` (function 4Ah): its rest
@@ -523,8 +521,8 @@ bool LeaveExactMemory(std::uint16_t paragraphs) {
   const std::uint16_t environment = TakeFromLargest(0x100);  // 4 KiB: any copy fits
   beyond_divider = TakeFromLargest(1);
   const std::uint16_t program_block = TakeFromLargest(paragraphs);
-  beyond_before.segment = Allocate(Largest());
-  if (environment == 0 || beyond_divider == 0 || program_block == 0 || beyond_before.segment == 0) return false;
+  beyond_segment = Allocate(Largest());
+  if (environment == 0 || beyond_divider == 0 || program_block == 0 || beyond_segment == 0) return false;
   Free(environment);
   Free(program_block);
   ReadBeyond(beyond_before);
@@ -593,9 +591,9 @@ extern "C" int main() {
                 .fcb2_segment = segment};
   const bool ran = Execute();
   if (hoard != 0) Free(hoard);
-  if (beyond_before.segment != 0) {
+  if (beyond_segment != 0) {
     ReadBeyond(beyond_after);
-    Free(beyond_before.segment);
+    Free(beyond_segment);
     Free(beyond_divider);
   }
 
@@ -621,10 +619,9 @@ extern "C" int main() {
     PutHex(static_cast<std::uint8_t>(vector));
   }
   Put(changed ? "\r\n" : "vectors unchanged\r\n");
-  if (beyond_before.segment != 0) {
+  if (beyond_segment != 0) {
     bool same = true;
-    for (std::size_t i = 0; i < 8; ++i) same = same && beyond_before.header[i] == beyond_after.header[i];
-    for (std::size_t i = 0; i < 2048; ++i) same = same && beyond_before.start[i] == beyond_after.start[i];
+    for (std::size_t i = 0; i < kBeyondWords; ++i) same = same && beyond_before[i] == beyond_after[i];
     Put(same ? "beyond unchanged\r\n" : "beyond changed\r\n");
   }
   WriteReport();

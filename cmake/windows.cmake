@@ -38,7 +38,7 @@ feastdates_platform(
   IMAGE pe
   SYSTEM windows
   RUNNER /usr/bin/setarch --addr-no-randomize /usr/lib/wine/wine64
-  RUNNER_ENVIRONMENT WINEPREFIX=${wine_prefix} TMPDIR=${CMAKE_BINARY_DIR}/wine-server WINEDEBUG=-all
+  RUNNER_ENVIRONMENT WINEPREFIX=${wine_prefix} TMPDIR=${CMAKE_BINARY_DIR}/wine-server WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
   RUNNER_PREFIX ${wine_prefix}
   RUNNER_SERVER /usr/lib/wine/wineserver64
   CANNOT

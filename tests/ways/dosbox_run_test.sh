@@ -4,8 +4,9 @@
 # a user runs it: no display (no DISPLAY, no X server), the environment a
 # login shell gives, the years from a file or a pipe.  Each session's bytes
 # are the program's own, CR LF line ends included, and the command's exit
-# status is the program's; dosbox leaves nothing in the home folder or the
-# working folder.  A wrong call ends with 2, and a dosbox that cannot start
+# status is the program's, 101 where its own output cannot be written (a
+# full disk: /dev/full), as the program's on such a write; dosbox leaves
+# nothing in the home folder or the working folder.  A wrong call ends with 2, and a dosbox that cannot start
 # with 125.  Then the floppy image the build makes holds the very .COM.
 #   dosbox_run_test.sh SOURCE_DIR FEASTDAT.COM FLOPPY_IMAGE
 set -euo pipefail
@@ -57,6 +58,13 @@ actual=0
 [ $actual -eq 0 ] || fail "a range of years: status $actual"
 [ "$(grep -c '^Jewish:' "$work/out")" -eq 200 ] || fail "a range of years: not 200 answered"
 
+# Its output onto a full disk: the program's status for a failed write, and
+# nothing on standard error, as the program itself there.
+actual=0
+printf '2024\n0\n' | user "$run" "$com" > /dev/full 2> "$work/err" || actual=$?
+[ $actual -eq 101 ] || fail "onto a full disk: status $actual, not 101"
+[ ! -s "$work/err" ] || fail "onto a full disk: wrote on standard error: $(head -c 300 "$work/err")"
+
 left=$(find "$work/home" "$work/here" -mindepth 1)
 [ -z "$left" ] || fail "left behind: $left"
 
@@ -77,5 +85,5 @@ actual=0
 MTOOLS_SKIP_CHECK=1 mcopy -n -i "$floppy" ::FEASTDAT.COM "$work/FROM-FLOPPY.COM"
 cmp "$com" "$work/FROM-FLOPPY.COM" || fail "the floppy's FEASTDAT.COM is not the build's"
 
-[ $failed -eq 0 ] && echo "ok: sessions from a file and a pipe, a range of years, wrong calls, and the floppy image"
+[ $failed -eq 0 ] && echo "ok: sessions from a file and a pipe, a range of years, a full disk, wrong calls, and the floppy image"
 exit $failed

@@ -28,17 +28,19 @@ add_test(NAME changelog_version COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_S
   -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/changelog_version.cmake)
 
 # The tests that build the tree anew: the release preset's build runs them,
-# and once is enough.
+# and once is enough.  They are the slow tier (the label `slow`), which the
+# quick test preset leaves out.
 set(once "")
 if(NOT FEASTDATES_TREE_TESTS)
   set(once "it builds the tree anew, which the release preset's build does once")
 endif()
 # The README's first command, on a copy of the tree.
 feastdates_test(NAME first_command UNLESS "${once}"
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first_command_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first_command_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE LABELS slow)
 # GoogleTest without Google Benchmark: the benchmarks are left out.
 feastdates_test(NAME without_benchmark UNLESS "${once}"
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/without_benchmark_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/without_benchmark_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE LABELS slow)
 # The profile checked as the tree is configured (a fixture profile).
 feastdates_test(NAME profile_checks UNLESS "${once}"
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER}
+  PROPERTIES LABELS slow)

@@ -28,17 +28,30 @@ add_test(NAME changelog_version COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_S
   -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/changelog_version.cmake)
 
 # The tests that build the tree anew: the release preset's build runs them,
-# and once is enough.
+# and once is enough.  They are the slow tier (the label `slow`), which the
+# quick test preset leaves out.
 set(once "")
 if(NOT FEASTDATES_TREE_TESTS)
   set(once "it builds the tree anew, which the release preset's build does once")
 endif()
-# The README's first command, on a copy of the tree.
+# One copy of the tree, packaged once, for the two tests that follow, each
+# in a build folder of its own; removed after them.
+set(copy ${PROJECT_BINARY_DIR}/tree-copy.path)
+if(NOT once)
+  add_test(NAME tree_copy COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tree_copy.sh ${PROJECT_SOURCE_DIR} ${copy})
+  add_test(NAME tree_copy_removed COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tree_copy.sh --remove ${copy})
+  set_tests_properties(tree_copy PROPERTIES FIXTURES_SETUP tree_copy RUN_SERIAL TRUE LABELS slow)
+  set_tests_properties(tree_copy_removed PROPERTIES FIXTURES_CLEANUP tree_copy LABELS slow)
+endif()
+# The README's first command, on the copy.
 feastdates_test(NAME first_command UNLESS "${once}"
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first_command_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first_command_test.sh ${copy}
+  PROPERTIES FIXTURES_REQUIRED tree_copy RUN_SERIAL TRUE LABELS slow)
 # GoogleTest without Google Benchmark: the benchmarks are left out.
 feastdates_test(NAME without_benchmark UNLESS "${once}"
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/without_benchmark_test.sh ${PROJECT_SOURCE_DIR} PROPERTIES RUN_SERIAL TRUE)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/without_benchmark_test.sh ${copy}
+  PROPERTIES FIXTURES_REQUIRED tree_copy LABELS slow)
 # The profile checked as the tree is configured (a fixture profile).
 feastdates_test(NAME profile_checks UNLESS "${once}"
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER}
+  PROPERTIES LABELS slow)

@@ -4,18 +4,21 @@
 # installed yet: the README's command that installs one target's packages
 # and builds its program (`scripts/install-deps TARGET && cmake --preset
 # PRESET && cmake --build --preset ...`), run as written, from a copy of the
-# tree, in a fresh chroot of the apt variant (the essential packages and apt
-# alone, scripts/debian-chroot apt).  Then the program answers a year as the
+# tree, in a chroot of the apt variant (the essential packages and apt
+# alone, scripts/debian-chroot apt) that holds that target's packages and
+# nothing else (chroot.sh's kept chroots, made by the same command each time
+# its list of packages changes), so that the command's install-deps must find
+# them all and install nothing.  Then the program answers a year as the
 # README runs it, no test tool is installed, no test was configured or
 # built, and configuring printed nothing meant for the project's developers.
+# The ways run side by side, each in a chroot of its own.
 #   ways_in_test.sh SOURCE_DIR [PRESET...]
 # Without presets, every way in that the README gives.  After the wasi
 # build, the npm package and the Debian package side by side, as the README
 # installs them (the npm package under a prefix of the user's, the Debian
 # package by apt, made by scripts/package): each answers, and each is
 # removed with the README's command while the other still answers, the
-# Debian package's files all there (dpkg -V).  The Debian packages
-# the chroots download are kept beside the chroot's tarball, for the next run.
+# Debian package's files all there (dpkg -V).
 # No way in takes anything from npm's registry (the page is the tree's own
 # files, the npm package has no dependencies), so the chroot's npm runs
 # offline, on a cache of its own.
@@ -23,18 +26,21 @@ set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 shift
 readme=$source_dir/README.md
-tarball=$("$source_dir/scripts/debian-chroot" apt)
-debs=$(dirname "$tarball")/apt-archives
-mkdir -p "$debs/partial"
-npm_cache=$(dirname "$tarball")/npm-cache
+# shellcheck source=tests/ways/chroot.sh
+source "$(dirname "$0")/chroot.sh"
+chroot_init "$source_dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The README's commands: 4-space indented, one target's packages and build.
 pattern='^    (scripts/install-deps( [a-z0-9]+)? && cmake --preset ([a-z0-9]+) && cmake --build --preset [a-z0-9-]+( -j "\$\(nproc\)")?)( &&.*)?$'
-declare -A command_of
+declare -A command_of target_of
 while IFS= read -r line; do
-  [[ $line =~ $pattern ]] && command_of[${BASH_REMATCH[3]}]=${BASH_REMATCH[1]}
+  if [[ $line =~ $pattern ]]; then
+    command_of[${BASH_REMATCH[3]}]=${BASH_REMATCH[1]}
+    target=${BASH_REMATCH[2]# }
+    target_of[${BASH_REMATCH[3]}]=${target:-native}
+  fi
 done < "$readme"
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=("${!command_of[@]}")
@@ -52,6 +58,11 @@ declare -A run_of=(
 declare -A setup_of=(
   [wasi]='npm install -g build/wasi/feastdates-1.0.0.tgz'
 )
+# What more the README installs on that way in: scripts/package installs
+# the packages that `scripts/install-deps package` names.
+declare -A more_targets_of=(
+  [wasi]=package
+)
 # After the program's run, where the README says more of that way in.
 readme_line() { # readme_line PATTERN: the README's first command line that PATTERN matches, unindented
   sed -n "s|^    \($1\)\$|\1|p" "$readme" | head -n 1
@@ -62,6 +73,7 @@ declare -A after_of=(
   [wasi]="
     npm uninstall -g feastdates > /dev/null
     scripts/package > /package.log 2>&1 || { tail -n 40 /package.log; exit 1; }
+    ! grep '^installing:' /package.log || { echo 'scripts/package installed what the chroot lacked' >&2; exit 1; }
     $(readme_line 'sudo apt install \./build/package/.*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
     $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
     bash -c '$answers' /usr/bin/feastdates && bash -c '$answers' ~/.local/bin/feastdates
@@ -86,57 +98,24 @@ mkdir "$work/tree"
 tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./node_modules \
   --exclude=./tests/wasi/lowest-node/node_modules -cf - . | tar -C "$work/tree" -xf -
 
-mkdir -p "$npm_cache"
-
-# in_chroot SCRIPT: the bash script run as root in a chroot unpacked from the
-# tarball, the tree at /src, with the environment a login shell gives.
-in_chroot() {
-  local namespace=(unshare --mount --pid --fork --kill-child)
-  # Anyone but root is root of a user namespace, the others of its ids mapped
-  # to the user's subordinate ones (debian-check sets them up).
-  [ "$(id -u)" -eq 0 ] || namespace=(unshare --map-root-user --map-auto --mount --pid --fork --kill-child)
-  # The Debian packages' cache is shared by every run on this machine, and
-  # apt in a chroot locks it for itself: a second run (a second
-  # scripts/check beside this one) waits for the cache rather than failing
-  # on apt's lock.
-  flock "$debs.lock" "${namespace[@]}" bash -euc '
-    root=$1/root tarball=$2 tree=$3 debs=$4 npm_cache=$5 script=$6
-    mkdir "$root"
-    tar -C "$root" --zstd -xf "$tarball"
-    mount --rbind /dev "$root/dev"
-    mount -t proc proc "$root/proc"
-    mount --bind "$debs" "$root/var/cache/apt/archives"
-    mkdir "$root/npm-cache"
-    mount --bind "$npm_cache" "$root/npm-cache"
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
-    mkdir "$root/src"
-    tar -C "$tree" -cf - . | tar -C "$root/src" -xf -
-    status=0
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      npm_config_cache=/npm-cache npm_config_offline=true \
-      /bin/bash -euc "cd /src && $script" || status=$?
-    umount -R -l "$root/dev" "$root/proc" "$root/var/cache/apt/archives" "$root/npm-cache"
-    # Never across a mount point that is left.
-    rm -rf --one-file-system "$root"
-    exit $status
-  ' _ "$work" "$tarball" "$work/tree" "$debs" "$npm_cache" "$1"
-}
-
-failed=0
-for preset in "${presets[@]}"; do
+# way PRESET: the README's way in to PRESET, in a chroot of its own.
+way() {
+  local preset=$1 command run root start=$SECONDS
   command=${command_of[$preset]:-}
-  [ -n "$command" ] || { echo "FAIL: README.md gives no way in for $preset" >&2; failed=1; continue; }
+  [ -n "$command" ] || { echo "FAIL: README.md gives no way in for $preset"; return 1; }
   run=${run_of[$preset]:-}
   # A qemu-user Linux target runs behind qemu on the cross C library, as
   # the README shows for one of them.
   if [ -z "$run" ]; then
     run=$(sed -n "s|^    \(qemu-[a-z0-9]* -L /usr/[a-z0-9_-]* build/$preset/feastdates\)\$|\1|p" "$readme" | head -n 1)
-    [ -n "$run" ] || { echo "FAIL: README.md shows no run of build/$preset/feastdates" >&2; failed=1; continue; }
+    [ -n "$run" ] || { echo "FAIL: README.md shows no run of build/$preset/feastdates"; return 1; }
   fi
   echo "== $preset: $command"
-  start=$SECONDS
-  if ! in_chroot "
+  # shellcheck disable=SC2086 # the targets are words
+  root=$(chroot_kept ${target_of[$preset]} ${more_targets_of[$preset]:-}) || { echo "FAIL: $preset"; return 1; }
+  if ! chroot_run "$root" "$work/tree" "
     { $command; } > /way.log 2>&1 || { tail -n 40 /way.log; echo 'the command failed' >&2; exit 1; }
+    ! grep '^installing:' /way.log || { echo 'scripts/install-deps installed what the chroot lacked' >&2; exit 1; }
     { ${setup_of[$preset]:-true}; } < /dev/null >> /way.log 2>&1 || { tail -n 40 /way.log; echo 'the set-up failed' >&2; exit 1; }
     printf '2024\n0\n' | $run > /transcript 2> /errors || { echo \"the program ended with \$?\" >&2; cat /errors >&2; exit 1; }
     printf '$expected' | cmp - /transcript || { od -c /transcript | head -n 20; exit 1; }
@@ -153,12 +132,23 @@ for preset in "${presets[@]}"; do
     fi
     ${after_of[$preset]:-}
     echo \"installed: \$(dpkg-query -W -f='\${db:Status-Abbrev}\n' | grep -c '^ii') packages, \$(du -sm /usr | cut -f1) MB in /usr\"
-  "; then
-    echo "FAIL: $preset, after $((SECONDS - start)) s" >&2
-    failed=1
-    continue
+  " 2>&1; then
+    echo "FAIL: $preset, after $((SECONDS - start)) s"
+    return 1
   fi
   echo "   $preset: $((SECONDS - start)) s"
+}
+
+# Every way at once; each one's report in the order of the presets.
+declare -A pid_of
+for preset in "${presets[@]}"; do
+  way "$preset" > "$work/$preset.log" 2>&1 &
+  pid_of[$preset]=$!
+done
+failed=0
+for preset in "${presets[@]}"; do
+  wait "${pid_of[$preset]}" || failed=1
+  cat "$work/$preset.log"
 done
 [ $failed -eq 0 ] && echo "ok: ${presets[*]}"
 exit $failed

@@ -18,7 +18,7 @@
 #   PROGRAM_COMPILER     the compiler that built it (Clang, GNU)
 #   EXACT_FIGURES        whether the documents' figures are checked exactly
 #                        (the toolchain's identity, cmake/Toolchain.cmake)
-#   IMAGE, FIGURES, DELAY_SLOTS, ERROR_NUMBERS, CAN  the platform's facts
+#   IMAGE, FIGURES, DELAY_SLOTS, ERROR_NUMBERS, C_LIBRARY_FILE, CAN  the platform's facts
 #                        (cmake/Platform.cmake); and CANNOT_<ability>, each reason
 #   PRESET               the preset that configured the build, if one did
 set(FEASTDATES_PROGRAM $<TARGET_FILE:feastdates>)
@@ -39,7 +39,7 @@ set(FEASTDATES_NM ${CMAKE_NM})
 set(FEASTDATES_VERSION ${PROJECT_VERSION})
 set(FEASTDATES_PROGRAM_COMPILER ${CMAKE_CXX_COMPILER_ID})
 set(FEASTDATES_DRIVER_FACTS SOURCE_DIR PROGRAM DEBUG_FILE EMULATOR ADDR2LINE OBJDUMP DISASSEMBLE NM VERSION PROGRAM_COMPILER
-  EXACT_FIGURES IMAGE FIGURES DELAY_SLOTS ERROR_NUMBERS CAN PRESET)
+  EXACT_FIGURES IMAGE FIGURES DELAY_SLOTS ERROR_NUMBERS C_LIBRARY_FILE CAN PRESET)
 foreach(ability IN LISTS FEASTDATES_ABILITIES)
   if(NOT ability IN_LIST FEASTDATES_CAN)
     list(APPEND FEASTDATES_DRIVER_FACTS CANNOT_${ability})

@@ -14,7 +14,10 @@ endmacro()
 # qemu-user makes each of the program's requests as one of its own, so
 # strace sees them as they are; valgrind cannot look inside it.  An
 # emulated processor is slow: the proof takes every 997th year.  The rest of
-# the arguments are the target's own facts (HARDENING, LINK).
+# the arguments are the target's own facts, in feastdates_platform()'s
+# words: FUSED_MULTIPLY_ADD, which each target names, and any of HARDENING,
+# LINK, DELAY_SLOTS, RETURN_ADDRESS_FLAGS, C_LIBRARY_FILE, ERROR_NUMBERS;
+# a CANNOT there adds to the family's.
 # The cross library's loader must load the cross library's libc, of its own
 # version.  Where the target's C library is installed too (libc6:arm64, say,
 # which a machine set up to cross-build Debian packages has), the loader

@@ -56,6 +56,10 @@
 #     FLAT_IMAGE   <name>           the loaded bytes of the linked program,
 #                                   taken out of it as this file (the .COM);
 #                                   the linked ELF keeps the debug information
+#     C_LIBRARY_FILE <file name>    the C library a dynamic program loads, as
+#                                   the program names it (its soname), where
+#                                   it is not glibc's libc.so.6 (Alpha's
+#                                   libc.so.6.1)
 #     ERROR_NUMBERS <name> <number> ...  the C library's numbers for EPERM,
 #                                   EIO, EBADF and EISDIR, where they are not
 #                                   Linux's (asm-generic/errno-base.h: 1, 5,
@@ -115,7 +119,7 @@
 #   FEASTDATES_RETURN_ADDRESS_FLAGS, FEASTDATES_LINK, FEASTDATES_FUSED (none, or the fused mnemonics),
 #   FEASTDATES_MULTIPLY, FEASTDATES_SOFT_MULTIPLY, FEASTDATES_CODE_HAS_ADDRESSES,
 #   FEASTDATES_MAKES, FEASTDATES_FLAT_IMAGE, FEASTDATES_DISASSEMBLE, FEASTDATES_ERROR_NUMBERS,
-#   FEASTDATES_RUNNER_ENVIRONMENT, FEASTDATES_RUNNER_PREFIX, FEASTDATES_RUNNER_SERVER,
+#   FEASTDATES_RUNNER_ENVIRONMENT, FEASTDATES_RUNNER_PREFIX, FEASTDATES_RUNNER_SERVER, FEASTDATES_C_LIBRARY_FILE,
 #   and for each missing ability FEASTDATES_CANNOT_<ability> (its reason).
 set(FEASTDATES_ABILITIES strace-record strace-write strace-read valgrind pty any-stream pipe console size-limit
   plain-runtime closed-streams gtest hosted-files return-address)
@@ -123,7 +127,7 @@ include_guard(GLOBAL)
 
 function(feastdates_platform)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_CODE_ADDRESSES"
-    "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS;DELAY_SLOTS;FLAT_IMAGE;RUNNER_PREFIX;RUNNER_SERVER;RETURN_ADDRESS_FLAGS"
+    "IMAGE;SYSTEM;PROOF_STRIDE;FIGURES;INTERRUPTED;BEFORE_TESTS;DELAY_SLOTS;FLAT_IMAGE;RUNNER_PREFIX;RUNNER_SERVER;RETURN_ADDRESS_FLAGS;C_LIBRARY_FILE"
     "RUNNER;RUNNER_ENVIRONMENT;CANNOT;HARDENING;LINK;POST_LINK;FUSED_MULTIPLY_ADD;MAKES;ERROR_NUMBERS;DISASSEMBLE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "feastdates_platform: unknown words ${arg_UNPARSED_ARGUMENTS}")
@@ -196,6 +200,11 @@ function(feastdates_platform)
   set(FEASTDATES_MAKES ${arg_MAKES} PARENT_SCOPE)
   set(FEASTDATES_FLAT_IMAGE "${arg_FLAT_IMAGE}" PARENT_SCOPE)
   set(FEASTDATES_DISASSEMBLE ${arg_DISASSEMBLE} PARENT_SCOPE)
+  # glibc's soname on Linux, unless the profile gives its own.
+  if(NOT DEFINED arg_C_LIBRARY_FILE)
+    set(arg_C_LIBRARY_FILE libc.so.6)
+  endif()
+  set(FEASTDATES_C_LIBRARY_FILE ${arg_C_LIBRARY_FILE} PARENT_SCOPE)
   # The C library's error numbers: Linux's unless the profile gives its own.
   set(numbers EPERM 1 EIO 5 EBADF 9 EISDIR 21)
   set(given ${arg_ERROR_NUMBERS})

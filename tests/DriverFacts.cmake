@@ -1,31 +1,19 @@
 # SPDX-License-Identifier: MIT
-# What the end-to-end driver knows of the program, each fact once, by name
-# (FEASTDATES_<name> for each name in FEASTDATES_DRIVER_FACTS).  Natively the
-# driver's folder reads the variables; for a cross build they travel to the
-# driver's project of its own in a file, FEASTDATES_FACTS.  The driver writes
-# them into one header, this_build_facts.h, which this_build.h reads.
-#   SOURCE_DIR           the source tree
-#   PROGRAM              the program to run
-#   DEBUG_FILE           the file with its debug information, for addr2line:
-#                        the program itself, or the ELF a flat image came from
-#   EMULATOR             the command in front of it, if any (qemu-user, wine,
-#                        the dosbox runner), by its full path: the driver runs
-#                        it with an empty environment, and under strace,
-#                        neither of which searches PATH
-#   ADDR2LINE, OBJDUMP, NM  binutils for its target, and DISASSEMBLE, what
-#                        objdump needs to read its code
-#   VERSION              the project's version
-#   PROGRAM_COMPILER     the compiler that built it (Clang, GNU)
-#   EXACT_FIGURES        whether the documents' figures are checked exactly
-#                        (the toolchain's identity, cmake/Toolchain.cmake)
-#   IMAGE, FIGURES, DELAY_SLOTS, ERROR_NUMBERS, CAN  the platform's facts
-#                        (cmake/Platform.cmake); and CANNOT_<ability>, each reason
-#   PRESET               the preset that configured the build, if one did
+# What the end-to-end tests know of the program, in one header that the
+# build writes: tests/e2e/this_build.h.in, with each @FEASTDATES_<fact>@ as
+# the platform's profile states it (cmake/Platform.cmake) or as this file or
+# cmake/Toolchain.cmake finds it, becomes this_build.h, which the tests
+# include.  A new fact is a line of the template, and nothing here.  The
+# header is written by this build for a cross build's driver too, a
+# project of its own: FEASTDATES_FACTS carries to it the few facts its own
+# CMake reads (FEASTDATES_DRIVER_FACTS below).
 set(FEASTDATES_PROGRAM $<TARGET_FILE:feastdates>)
 set(FEASTDATES_DEBUG_FILE $<TARGET_FILE:feastdates>)
 if(FEASTDATES_FLAT_IMAGE)
   set(FEASTDATES_PROGRAM ${FEASTDATES_COM})
 endif()
+# The emulator by its full path: the driver runs it with an empty
+# environment, and under strace, neither of which searches PATH.
 set(FEASTDATES_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
 if(FEASTDATES_EMULATOR)
   list(POP_FRONT FEASTDATES_EMULATOR emulator_command)
@@ -33,22 +21,50 @@ if(FEASTDATES_EMULATOR)
   list(PREPEND FEASTDATES_EMULATOR ${emulator_path})
 endif()
 set(FEASTDATES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(FEASTDATES_ADDR2LINE ${CMAKE_ADDR2LINE})
-set(FEASTDATES_OBJDUMP ${CMAKE_OBJDUMP})
-set(FEASTDATES_NM ${CMAKE_NM})
-set(FEASTDATES_VERSION ${PROJECT_VERSION})
-set(FEASTDATES_PROGRAM_COMPILER ${CMAKE_CXX_COMPILER_ID})
-set(FEASTDATES_DRIVER_FACTS SOURCE_DIR PROGRAM DEBUG_FILE EMULATOR ADDR2LINE OBJDUMP DISASSEMBLE NM VERSION PROGRAM_COMPILER
-  EXACT_FIGURES IMAGE FIGURES DELAY_SLOTS ERROR_NUMBERS CAN PRESET)
+
+# The tools the tests run the program under are the build machine's; a test
+# that needs one that is not installed is left out with the others.
+find_program(FEASTDATES_STRACE strace PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(FEASTDATES_VALGRIND valgrind PATHS /usr/bin NO_DEFAULT_PATH)
+set(missing "")
+if(NOT FEASTDATES_STRACE)
+  list(APPEND missing strace-record strace-write strace-read)
+endif()
+if(NOT FEASTDATES_VALGRIND)
+  list(APPEND missing valgrind)
+endif()
+foreach(ability IN LISTS missing)
+  if(ability IN_LIST FEASTDATES_CAN)
+    list(REMOVE_ITEM FEASTDATES_CAN ${ability})
+    string(REGEX REPLACE "-.*" "" tool ${ability})
+    set(FEASTDATES_CANNOT_${ability} "${tool} is not installed (scripts/install-deps tests installs it)")
+  endif()
+endforeach()
+# A test of the guide's own rows: each preset's build must find its
+# addr2line command there, and a build of no preset has none to find.
+list(APPEND FEASTDATES_ABILITIES preset-build)
+if(FEASTDATES_PRESET)
+  list(APPEND FEASTDATES_CAN preset-build)
+else()
+  set(FEASTDATES_CANNOT_preset-build "this build is no preset's, and the guide's commands name the presets' folders")
+endif()
+
+# The header: the facts first, then the program's paths, which are known
+# once the build is generated.
+set(FEASTDATES_THIS_BUILD ${CMAKE_CURRENT_BINARY_DIR}/this_build)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/e2e/this_build.h.in ${CMAKE_CURRENT_BINARY_DIR}/this_build.h.in @ONLY)
+file(GENERATE OUTPUT ${FEASTDATES_THIS_BUILD}/this_build.h INPUT ${CMAKE_CURRENT_BINARY_DIR}/this_build.h.in)
+
+# What the driver's CMake reads: where its sources and the header are, and
+# which tests to leave out, with the reasons.
+set(FEASTDATES_DRIVER_FACTS SOURCE_DIR THIS_BUILD ABILITIES CAN)
 foreach(ability IN LISTS FEASTDATES_ABILITIES)
   if(NOT ability IN_LIST FEASTDATES_CAN)
     list(APPEND FEASTDATES_DRIVER_FACTS CANNOT_${ability})
   endif()
 endforeach()
-
-# For a cross build's driver: the same facts, the program's path resolved.
 if(CMAKE_CROSSCOMPILING)
-  set(facts "set(FEASTDATES_DRIVER_FACTS ${FEASTDATES_DRIVER_FACTS})\n")
+  set(facts "")
   foreach(fact IN LISTS FEASTDATES_DRIVER_FACTS)
     string(APPEND facts "set(FEASTDATES_${fact} [==[${FEASTDATES_${fact}}]==])\n")
   endforeach()

@@ -91,8 +91,8 @@ struct Instruction {
 inline const std::vector<Instruction>& Disassembly() {
   static const std::vector<Instruction> listing = [] {
     std::vector<Instruction> instructions;
-    std::istringstream lines(Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d -C --no-show-raw-insn " +
-                                     FEASTDATES_DISASSEMBLE + " '" + FEASTDATES_DEBUG_FILE + "'"));
+    std::istringstream lines(Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d -C --no-show-raw-insn" +
+                                     ShellWords(FEASTDATES_DISASSEMBLE) + " '" + FEASTDATES_DEBUG_FILE + "'"));
     static const std::regex kInstruction(R"(^ *([0-9a-f]+):\s+(\S.*)$)");
     std::smatch instruction;
     for (std::string line; std::getline(lines, line);) {

@@ -73,7 +73,8 @@ TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
       EXPECT_EQ(Libraries(), "wasi_snapshot_preview1 ");
       break;
     case Image::kElf:
-      EXPECT_EQ(Libraries(), "libc.so.6 ");
+      // The C library as the profile names it (C_LIBRARY_FILE, cmake/Platform.cmake).
+      EXPECT_EQ(Libraries(), std::string(FEASTDATES_C_LIBRARY_FILE) + " ");
       break;
     case Image::kCom:
       FAIL() << "a .COM names no library: the build leaves this test out";

@@ -162,13 +162,7 @@ Outcome RunFeastdates(const Run& run) {
 }
 
 std::vector<std::string> ProgramCommand() {
-  std::vector<std::string> command;
-  const std::string_view emulator = FEASTDATES_EMULATOR;  // words joined by '|'
-  for (std::size_t start = 0; start < emulator.size();) {
-    const std::size_t end = std::min(emulator.find('|', start), emulator.size());
-    command.emplace_back(emulator.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> command = ListItems(FEASTDATES_EMULATOR);
   command.emplace_back(FEASTDATES_PROGRAM);
   return command;
 }
@@ -231,16 +225,10 @@ std::vector<std::string> FailStandardOutputWrite(int n) {
 }
 
 int SystemErrorNumber(std::string_view name) {
-  struct Code {
-    std::string_view name;
-    int number;
-  };
   // As the platform's profile gives them (ERROR_NUMBERS).
-  static constexpr Code kCodes[] = {FEASTDATES_ERROR_NUMBERS};
-  for (const Code& code : kCodes) {
-    if (code.name == name) return code.number;
-  }
-  throw std::runtime_error("no number for " + std::string(name));
+  const int number = ErrorNumberNamed(name);
+  if (number < 0) throw std::runtime_error("no number for " + std::string(name));
+  return number;
 }
 
 std::vector<std::string> StandardRequests(const std::string& input, int& exit_status) {

@@ -14,10 +14,19 @@ include(CheckCXXCompilerFlag)
 
 check_cxx_compiler_flag(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= FEASTDATES_CXX_HAS_FILE_PREFIX_MAP)
 if(FEASTDATES_CXX_HAS_FILE_PREFIX_MAP)
-  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
-  # An in-source build has no build folder of its own to map.
-  if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
-    add_compile_options(-ffile-prefix-map=${CMAKE_BINARY_DIR}=
-                        -ffile-prefix-map=$<TARGET_PROPERTY:BINARY_DIR>=)
+  # Clang 14 maps its coverage mapping's names too with -ffile-prefix-map, but
+  # by the shortest old prefix that matches: the coverage build maps its
+  # debug information and macros alone, and its coverage names itself
+  # (cmake/Coverage.cmake).
+  set(maps -ffile-prefix-map)
+  if(FEASTDATES_COVERAGE)
+    set(maps -fdebug-prefix-map -fmacro-prefix-map)
   endif()
+  foreach(map IN LISTS maps)
+    add_compile_options(${map}=${CMAKE_SOURCE_DIR}/=)
+    # An in-source build has no build folder of its own to map.
+    if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
+      add_compile_options(${map}=${CMAKE_BINARY_DIR}= ${map}=$<TARGET_PROPERTY:BINARY_DIR>=)
+    endif()
+  endforeach()
 endif()

@@ -49,7 +49,7 @@ string(REPLACE "_" "-" processor_word "${CMAKE_SYSTEM_PROCESSOR}")
 set(this_toolchain "${compiler_word} ${CMAKE_CXX_COMPILER_VERSION} for ${processor_word} with ${FEASTDATES_C_LIBRARY}")
 set(FEASTDATES_EXACT_FIGURES OFF)
 if(FEASTDATES_FIGURES AND this_toolchain STREQUAL FEASTDATES_FIGURES AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo"
-   AND NOT FEASTDATES_SANITIZERS AND FEASTDATES_ADDED_FLAGS STREQUAL "")
+   AND NOT FEASTDATES_SANITIZERS AND NOT FEASTDATES_COVERAGE AND FEASTDATES_ADDED_FLAGS STREQUAL "")
   set(FEASTDATES_EXACT_FIGURES ON)
   message(STATUS "The documents' figures are checked exactly: this build is the ${this_toolchain} they were taken with")
 else()

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Fuzzes the year reader over arbitrary bytes cut into arbitrary deliveries.
+// Fuzzes the year reader over arbitrary bytes cut into arbitrary deliveries,
+// where a read may fail at an offset the input chooses.
 // Properties: no crash and no sanitizer report; the passes read (value and
 // I/O result code, up to the first that stops the program) are the same
-// however the bytes are split; and each well-formed line built from a value, a spelling,
-// separators, trailing bytes and a line end reads back as that value.
+// however the bytes are split; a failed read counts as the end of the input,
+// its code standing instead of 106 where the pass it ends read a number; and
+// each well-formed line built from a value, a spelling, separators, trailing
+// bytes and a line end reads back as that value.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,22 +27,38 @@ namespace {
 using feastdates::ByteSource;
 using feastdates::Delivery;
 
+// A read that fails: the request for the byte at `offset` (or for what
+// follows the last byte, at the end) delivers nothing and `code`.
+struct Failure {
+  std::size_t offset;
+  feastdates::ErrorNumber code;
+};
+
 class SplitSource final : public ByteSource {
  public:
-  SplitSource(std::string_view bytes, std::vector<std::size_t> cuts) : bytes_(bytes), cuts_(std::move(cuts)) {}
+  SplitSource(std::string_view bytes, std::vector<std::size_t> cuts, std::optional<Failure> failure)
+      : bytes_(bytes), cuts_(std::move(cuts)), failure_(failure) {}
   Delivery Read(std::span<char> into) override {
-    if (bytes_.empty()) return {};
+    std::size_t room = std::min(into.size(), bytes_.size());
+    if (failure_) {
+      if (failure_->offset == delivered_) return {.count = 0, .failure = std::exchange(failure_, {})->code};
+      room = std::min(room, failure_->offset - delivered_);
+    }
+    if (room == 0) return {};
     std::size_t n = next_ < cuts_.size() ? cuts_[next_++] : into.size();
-    n = std::clamp<std::size_t>(n, 1, std::min(into.size(), bytes_.size()));
+    n = std::clamp<std::size_t>(n, 1, room);
     std::memcpy(into.data(), bytes_.data(), n);
     bytes_.remove_prefix(n);
+    delivered_ += n;
     return {.count = n};
   }
 
  private:
   std::string_view bytes_;
   std::vector<std::size_t> cuts_;
+  std::optional<Failure> failure_;
   std::size_t next_ = 0;
+  std::size_t delivered_ = 0;
 };
 
 struct Pass {
@@ -47,8 +67,8 @@ struct Pass {
   bool operator==(const Pass&) const = default;
 };
 
-std::vector<Pass> ReadAll(std::string_view bytes, std::vector<std::size_t> cuts) {
-  SplitSource source(bytes, std::move(cuts));
+std::vector<Pass> ReadAll(std::string_view bytes, std::vector<std::size_t> cuts, std::optional<Failure> failure = {}) {
+  SplitSource source(bytes, std::move(cuts), failure);
   feastdates::InputStream in(source);
   std::vector<Pass> passes;
   // Up to the first pass whose I/O check would stop the program: what the
@@ -62,19 +82,56 @@ std::vector<Pass> ReadAll(std::string_view bytes, std::vector<std::size_t> cuts)
   }
 }
 
+// The years of the passes that read one and did not stop.
+std::vector<std::int32_t> YearsRead(const std::vector<Pass>& passes) {
+  std::vector<std::int32_t> years;
+  for (const Pass& pass : passes)
+    if (pass.code == 0) years.push_back(pass.year);
+  return years;
+}
+
+// Failure codes a system gives: EIO, EAGAIN, EBADF, and codes past 8 bits,
+// among them one whose low byte is 0 and one whose low byte is 106.
+constexpr feastdates::ErrorNumber kReadFailures[] = {5, 11, 9, 1, 255, 256, 362, 0xFFFF};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  // The first byte says how many of the next bytes are delivery sizes.
-  const std::size_t cut_count = std::min<std::size_t>(data[0] % 16, size - 1);
-  std::vector<std::size_t> cuts(data + 1, data + 1 + cut_count);
-  const std::string_view bytes(reinterpret_cast<const char*>(data + 1 + cut_count), size - 1 - cut_count);
+  // The first byte is the control byte: its low 4 bits say how many of the
+  // next bytes are delivery sizes; with bit 4 set, the byte after it gives
+  // the offset of a failed read, and the top 3 bits its code.
+  const std::uint8_t control = data[0];
+  std::span<const std::uint8_t> after(data + 1, size - 1);
+  std::optional<Failure> failure;
+  if ((control & 0x10) != 0 && !after.empty()) {
+    failure = Failure{.offset = after[0], .code = kReadFailures[control >> 5]};
+    after = after.subspan(1);
+  }
+  const std::size_t cut_count = std::min<std::size_t>(control % 16, after.size());
+  std::vector<std::size_t> cuts(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(cut_count));
+  const std::string_view bytes(reinterpret_cast<const char*>(after.data() + cut_count), after.size() - cut_count);
+  if (failure) failure->offset = std::min(failure->offset, bytes.size());
 
-  const std::vector<Pass> whole = ReadAll(bytes, {});
-  if (ReadAll(bytes, cuts) != whole) std::abort();
+  const std::vector<Pass> whole = ReadAll(bytes, {}, failure);
+  if (ReadAll(bytes, cuts, failure) != whole) std::abort();
   std::vector<std::size_t> single(bytes.size(), 1);
-  if (ReadAll(bytes, single) != whole) std::abort();
+  if (ReadAll(bytes, single, failure) != whole) std::abort();
+
+  // A failed read is the end of the input: the passes read the years that
+  // the bytes before it give.  The last pass, which met it, stops with 106
+  // where it read no number, and with the failure's code where it did.
+  if (failure) {
+    const std::vector<Pass> ended = ReadAll(bytes.substr(0, failure->offset), {});
+    std::vector<std::int32_t> years = YearsRead(whole);
+    const Pass& last = whole.back();
+    if (last.code == failure->code) {
+      years.push_back(last.year);
+    } else if (last.code != feastdates::kNotANumber || last.year != 0) {
+      std::abort();
+    }
+    if (years != YearsRead(ended)) std::abort();
+  }
 
   // A line made from the bytes: separators, a spelling of a value, a
   // separator, anything without a line end, a line end, then "0".

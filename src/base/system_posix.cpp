@@ -31,7 +31,18 @@ bool WriteStandardOutput(std::span<const char> bytes) {
   return taken >= 0 && static_cast<std::size_t>(taken) == bytes.size();
 }
 
-void EndProcess(int status) { ::_exit(status); }
+#if FEASTDATES_WRITES_PROFILE
+// The coverage build's profile runtime writes the counts as a process exits,
+// which _exit skips: the end writes them first (cmake/Coverage.cmake).
+extern "C" int __llvm_profile_write_file(void);  // NOLINT: the runtime's own name
+#endif
+
+void EndProcess(int status) {
+#if FEASTDATES_WRITES_PROFILE
+  __llvm_profile_write_file();
+#endif
+  ::_exit(status);
+}
 
 std::uintptr_t ImageBase(const void* address) {
   Dl_info image{};

@@ -100,6 +100,22 @@ TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
   }
 }
 
+// A code set while a statement gathers its pieces (by a failed read between
+// them) drops what it gathered: nothing is requested when it ends, and the
+// next statement starts empty.
+TEST_F(OutputStreamRequests, ACodeSetWhileAStatementGathersDropsItsBytes) {
+  OutputStream out(sink);
+  out << "Year (0 to quit) = ";
+  IoFailure = 5;
+  out.EndStatement();
+  EXPECT_EQ(sink.requests, std::vector<std::string>{});
+  EXPECT_EQ(IoFailure, 5) << "only the check clears it";
+  IoFailure = 0;
+  out << "Orthodox:" << kLineEnd;
+  out.EndStatement();
+  EXPECT_EQ(sink.requests, std::vector<std::string>{"Orthodox:\r\n"});
+}
+
 TEST_F(OutputStreamRequests, WhileACodeIsSetNothingIsRequested) {
   IoFailure = kNotANumber;
   OutputStream out(sink);

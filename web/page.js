@@ -29,6 +29,11 @@
   // one would be no link to share.
   const kLongestAddress = 4096;
   const number = new Intl.NumberFormat('en');
+  // Lines of the transcript a block of its own, and blocks a group.
+  const kBlockLines = 64;
+  const kGroupBlocks = 32;
+  // Groups a run shows at most: a million lines.
+  const kShownGroups = 488;
 
   let module = null;
   let run = null; // the current run, as made by begin()
@@ -36,11 +41,11 @@
   let firstPrompt = false;
 
   // A run: its element in the transcript, the program's run (wasi-console's),
-  // and how much of the screen's stream is shown: `text` is the stream
-  // decoded so far, `put` how much of it is in the transcript (the rest, the
-  // line the program has not ended, is the prompt at the field); `lines`,
-  // what was handed over, for the page's address; `batch`, a paste being
-  // answered.
+  // and what of the screen's stream is shown: `shown` bytes of it, decoded
+  // into `parts` (the transcript's text, in whole lines) and `tail` (the
+  // line the program has not ended, the prompt at the field); `query`, the
+  // lines handed over as the page's address (null once too long); `batch`,
+  // lines being answered.
   function begin(element) {
     if (!element) {
       element = document.createElement('div');
@@ -51,7 +56,7 @@
     element.prepend(out);
     keepingFocus(() => element.append(line));
     runs += 1;
-    run = { element, out, program: null, shown: 0, text: '', put: 0, decoder: new TextDecoder(), lines: [], batch: null, ended: false, status: null };
+    run = { element, out, group: null, folded: 0, note: null, program: null, shown: 0, parts: [], tail: '', decoder: new TextDecoder(), query: '', batch: null, ended: false, status: null };
     end.disabled = false;
     again.disabled = true;
     status.textContent = 'The program is running: type a year and press Enter.';
@@ -72,17 +77,48 @@
     if (had) year.focus({ preventScroll: true });
   }
 
-  // What the newest slice of the program's running wrote, shown: each
-  // slice's whole lines as a block of their own, so that the browser lays
-  // out only what is new.
-  function show(upTo) {
-    if (upTo > run.put) {
+  // `text`, whole lines the program wrote (and their echoes), shown: in
+  // blocks of some lines each, and the blocks in groups, so that the browser
+  // lays out and paints only the groups in view (the style gives them
+  // content-visibility), and in the newest group only the newest blocks,
+  // however long the transcript grows.
+  function show(text) {
+    if (!text) return;
+    run.parts.push(text);
+    for (let put = 0; put < text.length; ) {
+      let cut = put;
+      for (let lines = 0; lines < kBlockLines && cut < text.length; lines++) {
+        const next = text.indexOf('\n', cut);
+        cut = next < 0 ? text.length : next + 1;
+      }
+      if (!run.group || run.group.childNodes.length >= kGroupBlocks) {
+        run.group = document.createElement('span');
+        run.out.append(run.group);
+        if (run.out.childElementCount > kShownGroups) fold();
+      }
       const block = document.createElement('span');
-      block.className = 'slice';
-      block.textContent = run.text.slice(run.put, upTo);
-      run.out.append(block);
-      run.put = upTo;
+      block.textContent = text.slice(put, cut);
+      run.group.append(block);
+      put = cut;
     }
+  }
+
+  // The oldest group of a run's transcript taken out of the page, for one
+  // that has grown too long for a browser to lay out (some 1.6 million
+  // lines of it, 30 million CSS px, are the most that browsers place): its
+  // text stays in the run, which Copy copies whole.
+  function fold() {
+    const oldest = run.out.firstElementChild;
+    let lines = 0;
+    for (const block of oldest.children) lines += block.textContent.split('\n').length - 1;
+    oldest.remove();
+    run.folded += lines;
+    if (!run.note) {
+      run.note = document.createElement('p');
+      run.note.className = 'folded';
+      run.element.prepend(run.note);
+    }
+    run.note.textContent = `The first ${number.format(run.folded)} lines of this run are left out of the page, which would be too long to show; Copy the run copies them too.`;
   }
 
   // After each slice of the program's running (the program waits for a
@@ -91,8 +127,11 @@
   function slice(owner, program) {
     if (owner !== run) return; // a run left by Start again
     const screen = program.screen();
-    run.text += run.decoder.decode(screen.subarray(run.shown), { stream: !program.exited });
+    const tail = run.tail + run.decoder.decode(screen.subarray(run.shown), { stream: !program.exited });
     run.shown = screen.length;
+    const cut = program.exited ? tail.length : tail.lastIndexOf('\n') + 1;
+    show(tail.slice(0, cut));
+    run.tail = tail.slice(cut);
     if (run.batch) tell(program);
     if (program.exited) {
       if (program.trap) {
@@ -104,17 +143,16 @@
       }
       return;
     }
-    const cut = run.text.lastIndexOf('\n') + 1;
-    show(cut);
-    prompt.textContent = run.text.slice(cut);
+    prompt.textContent = run.tail;
     if (program.waiting) {
       root.dataset.state = 'waiting';
       if (!firstPrompt) {
         firstPrompt = true;
         performance.mark('feastdates-first-prompt');
       }
-      reveal();
     }
+    // The newest output in view as it comes, as a console scrolls.
+    reveal();
   }
 
   // A batch's progress, and once it is answered, what is heard of it;
@@ -171,7 +209,8 @@
   // The end of a run: its whole stream stays in the transcript as written,
   // and the status line says why it ended.
   function finish(code, why) {
-    show(run.text.length);
+    show(run.tail);
+    run.tail = '';
     run.ended = true;
     run.status = code;
     run.batch = null;
@@ -186,20 +225,23 @@
     reveal();
   }
 
-  // Hands `lines` ([text, line end] pairs) to the program, in a new run
-  // when the last one has ended; `close` ends the input after them.  The
-  // program answers in a task of its own.
-  function hand(lines, close) {
+  // Hands `texts` to the program, each with `ending` after it (a line end,
+  // or none for Ctrl-D), in a new run when the last one has ended; `close`
+  // ends the input after them.  The program answers in a task of its own.
+  function hand(texts, ending, close) {
     if (run.ended) begin();
     const { program } = run;
-    for (const [text, ending] of lines) program.deliver(text + ending, text + (ending ? '\r\n' : ''));
-    for (const [text, ending] of lines) if (ending || close) run.lines.push(text);
-    if (lines.length > 0) {
-      const last = lines[lines.length - 1][0].trim();
-      run.batch = { from: program.delivered - lines.length, count: lines.length, last: last || 'an empty line' };
+    program.deliverLines(texts, ending, ending ? '\r\n' : '');
+    for (let i = 0; i < texts.length && run.query !== null && (ending || close); i++) {
+      run.query += (run.query ? ',' : '') + encodeURIComponent(texts[i]).replace(/%24/g, '$');
+      if (run.query.length > kLongestAddress) run.query = null;
+    }
+    if (texts.length > 0) {
+      const last = texts[texts.length - 1].trim();
+      run.batch = { from: program.delivered - texts.length, count: texts.length, last: last || 'an empty line' };
     }
     if (close) program.close();
-    if (lines.length > 0 || close) {
+    if (texts.length > 0 || close) {
       again.disabled = false;
       root.dataset.state = 'running';
     }
@@ -210,8 +252,7 @@
   // it opens the page with them typed and answered: ?2024,2030.
   function address() {
     if (!history.replaceState || location.protocol === 'file:') return;
-    let query = run.lines.map((text) => encodeURIComponent(text).replace(/%24/g, '$')).join(',');
-    if (query.length > kLongestAddress) query = '';
+    const query = run.query || '';
     const url = location.pathname + (query ? `?${query}` : '') + location.hash;
     if (url !== location.pathname + location.search + location.hash) history.replaceState(history.state, '', url);
   }
@@ -246,7 +287,7 @@
   // Enter, as the form's submission: a phone's keyboard sends it so too.
   line.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (module) hand([[take(), '\n']], false);
+    if (module) hand([take()], '\n', false);
   });
 
   year.addEventListener('keydown', (event) => {
@@ -256,7 +297,7 @@
     // the end of input.
     event.preventDefault();
     if (!module || (run.ended && year.value === '')) return;
-    hand([[take(), '']], false);
+    hand([take()], '', false);
   });
 
   // A paste of many lines is many lines: each is handed over in turn, and
@@ -269,7 +310,7 @@
     const value = year.value;
     const lines = (value.slice(0, year.selectionStart) + text + value.slice(year.selectionEnd)).split(/\r\n|\r|\n/);
     year.value = lines.pop();
-    hand(lines.map((piece) => [piece, '\n']), false);
+    hand(lines, '\n', false);
   });
 
   // End closes the input: a line typed so far is handed over, and every
@@ -278,7 +319,7 @@
   end.addEventListener('click', () => {
     if (run.ended) return;
     const text = take();
-    hand(text ? [[text, '']] : [], true);
+    hand(text ? [text] : [], '', true);
   });
 
   again.addEventListener('click', () => {
@@ -290,9 +331,10 @@
 
   // The current run's text as the program wrote it and the console echoed
   // it, CR LF and all.
+  const textOf = (which) => (which ? which.parts.join('') + which.tail : '');
   copy.addEventListener('click', async () => {
     if (!run) return;
-    const text = run.text;
+    const text = textOf(run);
     try {
       await navigator.clipboard.writeText(text);
       heard.textContent = 'The run is copied.';
@@ -315,7 +357,7 @@
     ended: () => Boolean(run && run.ended),
     status: () => (run && run.ended ? run.status : null),
     runs: () => runs,
-    text: () => (run ? run.text : ''),
+    text: () => textOf(run),
   };
 
   // A page opened from a file may not fetch the module, but may run a
@@ -345,7 +387,7 @@
       year.focus({ preventScroll: true });
       // The years of the address, typed and answered.
       const years = linked();
-      if (years.length > 0) hand(years.map((text) => [text, '\n']), false);
+      if (years.length > 0) hand(years, '\n', false);
       document.body.dataset.ready = 'true';
       // The page's files kept for use offline, where the page is served.
       if (served && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

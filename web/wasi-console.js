@@ -84,6 +84,12 @@
   //                         a line cut short by Ctrl-D, none for an end of
   //                         input) and what the console shows of it when it
   //                         is first read, each bytes or a string (UTF-8);
+  //   deliverLines(texts, ending, echoEnding)
+  //                         queues a delivery of each of `texts` (strings:
+  //                         a paste's lines), with `ending` after it and
+  //                         echoed with `echoEnding`, made as it is read, so
+  //                         that a paste of many lines takes no time in its
+  //                         own event;
   //   close()               every read after the queued ones meets the end
   //                         of input;
   //   screen(), stdout()    the screen's stream and standard output so far;
@@ -100,8 +106,12 @@
   function start(module, onSlice, { sliceMs = 25, programName = 'feastdates' } = {}) {
     const screen = new Bytes();
     const stdout = new Bytes();
-    const queue = [];
-    let offset = 0; // bytes of queue[0] already read
+    // The deliveries not read whole yet: queue[head] on, each one delivery
+    // or a list of lines (deliverLines).  (Array.shift copies a long
+    // array's rest each time.)
+    let queue = [];
+    let head = 0;
+    let offset = 0; // bytes of queue[head] already read
     let closed = false;
     let memory = null;
     let exports = null;
@@ -130,11 +140,48 @@
         run.delivered += 1;
         wake();
       },
+      deliverLines(texts, ending, echoEnding) {
+        if (texts.length === 0) return;
+        queue.push({ texts, next: 0, ending, echoEnding, line: null });
+        run.delivered += texts.length;
+        wake();
+      },
       close() {
         closed = true;
         wake();
       },
     };
+
+    // The delivery the next read takes from, as bytes.
+    function current() {
+      const entry = queue[head];
+      if (entry.texts) {
+        if (!entry.line) {
+          const text = entry.texts[entry.next];
+          entry.line = { bytes: encoder.encode(text + entry.ending), echo: encoder.encode(text + entry.echoEnding) };
+        }
+        return entry.line;
+      }
+      if (typeof entry.bytes === 'string') entry.bytes = encoder.encode(entry.bytes);
+      if (typeof entry.echo === 'string') entry.echo = encoder.encode(entry.echo);
+      return entry;
+    }
+
+    // The delivery read whole: the next one's turn.
+    function advance() {
+      const entry = queue[head];
+      if (entry.texts) {
+        entry.line = null;
+        entry.next += 1;
+        if (entry.next < entry.texts.length) return;
+      }
+      queue[head] = null;
+      head += 1;
+      if (head === queue.length) {
+        queue = [];
+        head = 0;
+      }
+    }
 
     const view = () => new DataView(memory.buffer);
     const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
@@ -172,18 +219,15 @@
       fd_read(fd, iovs, count, nread) {
         if (fd !== 0) return EBADF;
         if (exports.asyncify_get_state() === kRewinding) exports.asyncify_stop_rewind();
-        else if ((queue.length === 0 && !closed) || performance.now() >= deadline) {
+        else if ((head === queue.length && !closed) || performance.now() >= deadline) {
           suspend();
           return ESUCCESS; // not seen: the stack unwinds
         }
         let given = 0;
-        if (queue.length > 0) {
-          const line = queue[0];
-          // A paste of many lines queues strings, encoded as they are read,
-          // so that the paste's own event takes no time.
-          if (typeof line.bytes === 'string') line.bytes = encoder.encode(line.bytes);
+        if (head < queue.length) {
+          const line = current();
           if (offset === 0) {
-            screen.push(typeof line.echo === 'string' ? encoder.encode(line.echo) : line.echo);
+            screen.push(line.echo);
             run.echoEnd = screen.length;
           }
           // A line longer than the request is handed over a request's
@@ -197,7 +241,7 @@
             if (part.length < length) break;
           }
           if (offset >= line.bytes.length) {
-            queue.shift();
+            advance();
             offset = 0;
             run.consumed += 1;
           }
@@ -313,7 +357,7 @@
         exports._start();
         if (exports.asyncify_get_state() === kUnwinding) {
           exports.asyncify_stop_unwind();
-          run.waiting = queue.length === 0 && !closed;
+          run.waiting = head === queue.length && !closed;
           if (!run.waiting) later();
         } else {
           settleReads();

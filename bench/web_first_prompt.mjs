@@ -16,16 +16,13 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {
-  kFirefox,
-  launchChromium,
-  launchFirefox,
-  onPath,
-  serveOn,
-  startWebKit,
-  waitForStateInPage,
-  weightOf,
-} from '../tests/web/page_support.mjs';
+import { launchChromium } from '../tests/web/chromium.mjs';
+import { kFirefox, launchFirefox } from '../tests/web/firefox.mjs';
+import { waitForStateInPage } from '../tests/web/in_page.mjs';
+import { onPath } from '../tests/web/processes.mjs';
+import { serve } from '../tests/web/server.mjs';
+import { startWebKit } from '../tests/web/webkit.mjs';
+import { weightOf } from '../tests/web/weight.mjs';
 
 const [folder, roundsArgument = '21'] = process.argv.slice(2);
 if (!folder) {
@@ -109,7 +106,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-bench-'));
 const served = path.join(work, 'page');
 fs.cpSync(folder, served, { recursive: true });
 fs.writeFileSync(path.join(served, 'empty.html'), '<!DOCTYPE html>\n<html lang="en"><title>empty</title></html>\n');
-const server = await serveOn(served);
+const server = await serve(served);
 try {
   for (const engine of engines) {
     if (!engine.available()) {

@@ -50,6 +50,19 @@ feastdates_test(NAME web_offline UNLESS "${no_offline}"
   COMMAND ${FEASTDATES_NODE} ${web_tests}/offline_test.mjs ${web_dir}
     ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files}
   PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+# Each of those tests with a browser that cannot start: each must fail and
+# leave nothing running.  The browsers are not needed; what each test
+# starts beside its browser is.
+set(no_leftovers "")
+if(NOT (FEASTDATES_NODE AND FEASTDATES_WEBKITWEBDRIVER AND FEASTDATES_XVFB
+        AND EXISTS ${web_npm}/playwright-core/package.json AND EXISTS ${web_npm}/puppeteer-core/package.json
+        AND EXISTS ${web_npm}/selenium-webdriver/package.json AND EXISTS ${web_npm}/lighthouse/package.json))
+  set(no_leftovers "it needs node, Debian's webkit2gtk-driver, xvfb and `npm ci`")
+endif()
+feastdates_test(NAME web_leftovers UNLESS "${no_leftovers}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/leftovers_test.mjs ${web_dir}
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files}
+  PROPERTIES TIMEOUT 600)
 set(no_lighthouse "")
 if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/lighthouse/package.json))
   set(no_lighthouse "it needs node, Debian's chromium and `npm ci`")

@@ -6,7 +6,11 @@
 //
 //   node tests/web/firefox_test.mjs <page folder> [screenshot.png]
 import path from 'node:path';
-import { expectIncompleteChecked, kChords, launchFirefox, pasteInPage, serveOn, waitForStateInPage } from './page_support.mjs';
+import { expectIncompleteChecked } from './contrast.mjs';
+import { withFirefox } from './firefox.mjs';
+import { pasteInPage, waitForStateInPage } from './in_page.mjs';
+import { kChords } from './keys.mjs';
+import { withServer } from './server.mjs';
 import { runScenario } from './scenario.mjs';
 
 // The scenario's driver over a puppeteer Page, relative URLs taken from
@@ -38,14 +42,11 @@ if (!folder) {
   console.error('usage: firefox_test.mjs <page folder> [screenshot.png]');
   process.exit(2);
 }
-const server = await serveOn(folder);
-const browser = await launchFirefox();
-try {
-  const page = await browser.newPage();
-  const driver = firefoxDriver(page, server.url);
-  const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
-  await expectIncompleteChecked(driver, incomplete, 'Firefox');
-} finally {
-  await browser.close();
-  await server.stop();
-}
+await withServer(folder, (server) =>
+  withFirefox(async (browser) => {
+    const page = await browser.newPage();
+    const driver = firefoxDriver(page, server.url);
+    const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
+    await expectIncompleteChecked(driver, incomplete, 'Firefox');
+  })
+);

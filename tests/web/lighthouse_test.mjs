@@ -16,7 +16,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { serveOn } from './page_support.mjs';
+import { withServer } from './server.mjs';
 
 // On a quiet machine the page scores 100 in each; a loaded machine's
 // slower tasks, which Lighthouse scales as a phone's, may cost a few points
@@ -71,19 +71,19 @@ async function score(url, report) {
 // under, the third cannot move its median across the floor, and is not
 // made.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-lighthouse-'));
-const server = await serveOn(folder);
 try {
-  const runs = [];
-  const open = () => kCategories.some((id) => runs.filter((run) => run[id] >= kFloor).length === 1);
-  while (runs.length < 2 || (runs.length < 3 && open())) {
-    runs.push(await score(server.url, path.join(work, `report-${runs.length}.json`)));
-  }
-  // The median is at the floor or above when most runs are.
-  for (const id of kCategories) {
-    const above = runs.filter((run) => run[id] >= kFloor).length;
-    assert.ok(above * 2 > runs.length, `${id}: the median of ${runs.map((run) => run[id]).join(', ')} is under ${kFloor}`);
-  }
+  await withServer(folder, async (server) => {
+    const runs = [];
+    const open = () => kCategories.some((id) => runs.filter((run) => run[id] >= kFloor).length === 1);
+    while (runs.length < 2 || (runs.length < 3 && open())) {
+      runs.push(await score(server.url, path.join(work, `report-${runs.length}.json`)));
+    }
+    // The median is at the floor or above when most runs are.
+    for (const id of kCategories) {
+      const above = runs.filter((run) => run[id] >= kFloor).length;
+      assert.ok(above * 2 > runs.length, `${id}: the median of ${runs.map((run) => run[id]).join(', ')} is under ${kFloor}`);
+    }
+  });
 } finally {
-  await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
 }

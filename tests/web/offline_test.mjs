@@ -16,7 +16,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { kPrompt, launchChromiumProfile, runUnderNode, serveOn, waitForStateInPage } from './page_support.mjs';
+import { withChromiumProfile } from './chromium.mjs';
+import { waitForStateInPage } from './in_page.mjs';
+import { kPrompt, runUnderNode } from './node_run.mjs';
+import { serve } from './server.mjs';
 
 const [folder, cmake, script, files] = process.argv.slice(2);
 if (!files) {
@@ -97,66 +100,69 @@ async function bounded(page, inPage, what, limitMs = 120_000) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-offline-'));
 const served = path.join(work, 'page');
 fs.cpSync(folder, served, { recursive: true });
-const context = await launchChromiumProfile(path.join(work, 'profile'));
-let server;
 try {
-  step('the build writes the same worker again from the same files');
-  const built = fs.readFileSync(path.join(folder, 'sw.js'));
-  writeWorker(served);
-  assert.deepEqual(fs.readFileSync(path.join(served, 'sw.js')), built, 'the same files gave another sw.js');
-  const first = versionIn(served);
-  assert.ok(first, 'sw.js names no version');
+  await withChromiumProfile(path.join(work, 'profile'), async (context) => {
+    let server;
+    try {
+      step('the build writes the same worker again from the same files');
+      const built = fs.readFileSync(path.join(folder, 'sw.js'));
+      writeWorker(served);
+      assert.deepEqual(fs.readFileSync(path.join(served, 'sw.js')), built, 'the same files gave another sw.js');
+      const first = versionIn(served);
+      assert.ok(first, 'sw.js names no version');
 
-  const page = context.pages()[0] ?? (await context.newPage());
-  step('first visit: the worker installs and takes control; Chromium could install the page as an app');
-  server = await serveOn(served);
-  await page.goto(server.url);
-  assert.equal(await bounded(page, controlled, 'no service worker took control of the page'), true);
-  let state = await bounded(page, settled, 'the service worker never became active');
-  assert.deepEqual(state.caches, [`feastdates ${server.url} ${first}`], 'the caches after the first visit');
-  const cdp = await context.newCDPSession(page);
-  const { errors } = await cdp.send('Page.getAppManifest');
-  assert.deepEqual(errors, [], 'the web app manifest has errors');
-  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-  assert.deepEqual(installabilityErrors, [], 'Chromium would not install the page');
-  await cdp.detach();
-  await answers2024(page);
+      const page = context.pages()[0] ?? (await context.newPage());
+      step('first visit: the worker installs and takes control; Chromium could install the page as an app');
+      server = await serve(served);
+      await page.goto(server.url);
+      assert.equal(await bounded(page, controlled, 'no service worker took control of the page'), true);
+      let state = await bounded(page, settled, 'the service worker never became active');
+      assert.deepEqual(state.caches, [`feastdates ${server.url} ${first}`], 'the caches after the first visit');
+      const cdp = await context.newCDPSession(page);
+      const { errors } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'the web app manifest has errors');
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'Chromium would not install the page');
+      await cdp.detach();
+      await answers2024(page);
 
-  step('offline: the server stopped, the browser offline, the page reloaded');
-  await server.stop();
-  await context.setOffline(true);
-  let response = await page.reload();
-  assert.ok(response.fromServiceWorker(), 'the page offline came from elsewhere than its worker');
-  await answers2024(page);
+      step('offline: the server stopped, the browser offline, the page reloaded');
+      await server.stop();
+      await context.setOffline(true);
+      let response = await page.reload();
+      assert.ok(response.fromServiceWorker(), 'the page offline came from elsewhere than its worker');
+      await answers2024(page);
 
-  step('a changed build: its worker has another version');
-  const html = path.join(served, 'index.html');
-  const marked = fs.readFileSync(html, 'utf8').replace('<head>', '<head>\n<meta name="feastdates-build" content="next">');
-  assert.notEqual(marked, fs.readFileSync(html, 'utf8'), 'index.html has no <head>');
-  fs.writeFileSync(html, marked);
-  writeWorker(served);
-  const next = versionIn(served);
-  assert.ok(next && next !== first, `the changed page's worker has the version ${next}, the old one's ${first}`);
-  const isNext = () => document.querySelector('meta[name="feastdates-build"]')?.content === 'next';
+      step('a changed build: its worker has another version');
+      const html = path.join(served, 'index.html');
+      const marked = fs.readFileSync(html, 'utf8').replace('<head>', '<head>\n<meta name="feastdates-build" content="next">');
+      assert.notEqual(marked, fs.readFileSync(html, 'utf8'), 'index.html has no <head>');
+      fs.writeFileSync(html, marked);
+      writeWorker(served);
+      const next = versionIn(served);
+      assert.ok(next && next !== first, `the changed page's worker has the version ${next}, the old one's ${first}`);
+      const isNext = () => document.querySelector('meta[name="feastdates-build"]')?.content === 'next';
 
-  step('the next visit: the new page, its worker replaces the old one and its cache');
-  await context.setOffline(false);
-  server = await serveOn(served, server.port);
-  await page.goto(server.url);
-  assert.ok(await page.evaluate(isNext), 'the next visit showed the old page');
-  state = await bounded(page, settled, 'the new service worker never became active');
-  assert.deepEqual(state, { caches: [`feastdates ${server.url} ${next}`], active: 'activated' }, 'the caches after the next visit');
-  await answers2024(page);
+      step('the next visit: the new page, its worker replaces the old one and its cache');
+      await context.setOffline(false);
+      server = await serve(served, server.port);
+      await page.goto(server.url);
+      assert.ok(await page.evaluate(isNext), 'the next visit showed the old page');
+      state = await bounded(page, settled, 'the new service worker never became active');
+      assert.deepEqual(state, { caches: [`feastdates ${server.url} ${next}`], active: 'activated' }, 'the caches after the next visit');
+      await answers2024(page);
 
-  step('offline again: the new version from its cache');
-  await server.stop();
-  await context.setOffline(true);
-  response = await page.reload();
-  assert.ok(response.fromServiceWorker(), 'the page offline came from elsewhere than its worker');
-  assert.ok(await page.evaluate(isNext), 'offline, the old version of the page came back');
-  await answers2024(page);
+      step('offline again: the new version from its cache');
+      await server.stop();
+      await context.setOffline(true);
+      response = await page.reload();
+      assert.ok(response.fromServiceWorker(), 'the page offline came from elsewhere than its worker');
+      assert.ok(await page.evaluate(isNext), 'offline, the old version of the page came back');
+      await answers2024(page);
+    } finally {
+      await server?.stop();
+    }
+  });
 } finally {
-  await context.close();
-  await server?.stop();
   fs.rmSync(work, { recursive: true, force: true });
 }

@@ -12,8 +12,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import { kFits, kPrompt, kTextColours, serve, weightOf } from './page_support.mjs';
+import { withChromium } from './chromium.mjs';
+import { kTextColours } from './contrast.mjs';
+import { kFits } from './in_page.mjs';
+import { kPrompt } from './node_run.mjs';
+import { withServer } from './server.mjs';
+import { weightOf } from './weight.mjs';
 import { expectRun, runAxe, runScenario, snapshot } from './scenario.mjs';
 
 const [folder, shots] = process.argv.slice(2);
@@ -393,22 +397,18 @@ test('the first load: at most 48 KiB compressed with gzip, all from the page’s
   assert.ok(total <= 48 * 1024, `the first load is ${total} bytes gzipped`);
 });
 
-const server = await serve(folder);
-const args = typeof process.getuid === 'function' && process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browser = await chromium.launch({ executablePath: process.env.FEASTDATES_CHROMIUM || '/usr/bin/chromium', headless: true, args });
 let failed = 0;
-try {
-  for (const { name, body } of cases) {
-    try {
-      await body({ browser, server });
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed += 1;
-      console.log(`not ok - ${name}\n${String(error.stack || error).replace(/^/gm, '  ')}`);
+await withServer(folder, (server) =>
+  withChromium(async (browser) => {
+    for (const { name, body } of cases) {
+      try {
+        await body({ browser, server });
+        console.log(`ok - ${name}`);
+      } catch (error) {
+        failed += 1;
+        console.log(`not ok - ${name}\n${String(error.stack || error).replace(/^/gm, '  ')}`);
+      }
     }
-  }
-} finally {
-  await browser.close();
-  server.stop();
-}
+  })
+);
 process.exit(failed === 0 ? 0 : 1);

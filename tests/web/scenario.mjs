@@ -20,7 +20,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { consoleText, endOfPrompt, kPrompt, runUnderNode } from './page_support.mjs';
+import { consoleText, endOfPrompt, kPrompt, runUnderNode } from './node_run.mjs';
 
 const require = createRequire(import.meta.url);
 

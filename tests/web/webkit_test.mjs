@@ -9,7 +9,11 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { expectIncompleteChecked, kChords, pasteInPage, serveOn, startWebKit, waitForStateInPage } from './page_support.mjs';
+import { expectIncompleteChecked } from './contrast.mjs';
+import { pasteInPage, waitForStateInPage } from './in_page.mjs';
+import { kChords } from './keys.mjs';
+import { withServer } from './server.mjs';
+import { withWebKit } from './webkit.mjs';
 import { runScenario } from './scenario.mjs';
 
 // WebDriver's codes of the keys that have no character.
@@ -49,13 +53,10 @@ if (!folder) {
   console.error('usage: webkit_test.mjs <page folder> [screenshot.png]');
   process.exit(2);
 }
-const server = await serveOn(folder);
-const webkit = await startWebKit();
-try {
-  const driver = webkitDriver(webkit.driver, server.url);
-  const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
-  await expectIncompleteChecked(driver, incomplete, 'WebKit');
-} finally {
-  await webkit.stop();
-  await server.stop();
-}
+await withServer(folder, (server) =>
+  withWebKit(async (webdriver) => {
+    const driver = webkitDriver(webdriver, server.url);
+    const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
+    await expectIncompleteChecked(driver, incomplete, 'WebKit');
+  })
+);

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// Functions the tests run in the page, which each engine's driver sends as
+// their source: the fit of the page in its viewport, a paste, a wait on
+// the page's state.
+
+// kFits: whether the page scrolls sideways, and where the text field and
+// the newest output are against the viewport (as the visual viewport, a
+// phone's keyboard taken off, gives it).
+export const kFits = `() => {
+  const root = document.documentElement;
+  const view = window.visualViewport || { offsetTop: 0, height: innerHeight, width: innerWidth };
+  const inView = (element) => {
+    const box = element.getBoundingClientRect();
+    return box.height > 0 && box.top >= view.offsetTop - 1 && box.bottom <= view.offsetTop + view.height + 1 && box.left >= -1 && box.right <= view.width + 1;
+  };
+  const runs = document.querySelectorAll('#transcript .run');
+  const last = runs[runs.length - 1];
+  // The newest output's last line: the run's bottom, above the field.
+  const range = document.createRange();
+  range.selectNodeContents(last.querySelector('span'));
+  const lines = Array.from(range.getClientRects()).filter((box) => box.height > 0);
+  const newest = lines[lines.length - 1];
+  return {
+    width: root.clientWidth,
+    scrollWidth: root.scrollWidth,
+    fieldInView: inView(document.getElementById('year')),
+    newestInView: !newest || (newest.top >= view.offsetTop - 1 && newest.bottom <= view.offsetTop + view.height + 1),
+  };
+}`;
+
+// In the page: a paste of `text` on the focused element, as the clipboard
+// hands it to a page, a cancelable paste event carrying the text.
+export function pasteInPage(text) {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+  // Firefox leaves a constructed event's clipboard data empty: the event
+  // then carries the text as its own property, which a page's listener
+  // reads alike.
+  if (event.clipboardData?.getData('text/plain') !== text) Object.defineProperty(event, 'clipboardData', { value: data });
+  (document.activeElement || document.body).dispatchEvent(event);
+}
+
+// In the page: resolves once the page's state (data-state on its root) is
+// `state`; rejects at once when the page has failed, with what its status
+// says, and after `limitMs` without the state, naming the state it is in
+// (a bound for a test that would otherwise wait for ever: the page changes
+// its state within the event that changes it).
+export function waitForStateInPage(state, limitMs = 120_000) {
+  return new Promise((resolve, reject) => {
+    const root = document.documentElement;
+    const said = () => document.querySelector('#status')?.textContent;
+    const observer = new MutationObserver(() => check());
+    const stop = (settle, value) => {
+      observer.disconnect();
+      clearTimeout(limit);
+      settle(value);
+    };
+    const check = () => {
+      const now = root.dataset.state;
+      if (now === state) stop(resolve);
+      else if (now === 'failed') stop(reject, new Error(`the page failed: ${said()}`));
+    };
+    const limit = setTimeout(
+      () => stop(reject, new Error(`the page is still ${root.dataset.state} after ${limitMs / 1000} s, never ${state}: ${said()}`)),
+      limitMs
+    );
+    observer.observe(root, { attributes: true, attributeFilter: ['data-state'] });
+    check();
+  });
+}

@@ -42,12 +42,16 @@ find_program(CMAKE_ADDR2LINE NAMES llvm-addr2line-14 llvm-addr2line)
 find_program(CMAKE_OBJDUMP NAMES wasm-objdump)
 find_program(CMAKE_NM NAMES llvm-nm-14 llvm-nm)
 find_program(CMAKE_STRIP NAMES llvm-strip-14 llvm-strip)
+# binaryen's wasm-opt, for Asyncify alone (see wasi_mark_sites.js): run by
+# the step after the link, never by clang (the link step has no -O).
+find_program(FEASTDATES_WASM_OPT NAMES wasm-opt REQUIRED)
 
 feastdates_cross_root(/usr/lib/wasm32-wasi)
 
 # The tests run the module under Node.js's WASI, through the very runner the
-# npm package's command uses.  After the link, each check's call gets its
-# own code offset (see the script), since WebAssembly has no return
+# npm package's command uses.  After the link, the module is made able to
+# wait in its read (Asyncify, for the web page) and each check's call gets
+# its own code offset (see the script), since WebAssembly has no return
 # addresses to take.  strace can fail a chosen write on standard output's
 # file (-P), though Node.js writes to descriptors of its own; Node.js
 # ignores SIGPIPE and SIGXFSZ, so that a closed pipe and a file size limit
@@ -60,7 +64,7 @@ feastdates_platform(
   IMAGE wasm
   SYSTEM wasi
   RUNNER ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/../npm/lib/feastdates.js
-  POST_LINK ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi_mark_sites.js
+  POST_LINK ${FEASTDATES_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi_mark_sites.js ${FEASTDATES_WASM_OPT}
   CANNOT
     valgrind "valgrind cannot see inside a WebAssembly module, whose memory is Node.js's"
     closed-streams "Node.js opens /dev/null in place of a closed standard descriptor before the module runs"

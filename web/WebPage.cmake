@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The web page: build/<preset>/web/ holds index.html, its script and style,
-# the replaying WASI of wasi-replay.js, and the module without its debug
+# the WASI console of wasi-console.js, and the module without its debug
 # information (stripped as the npm package's module is, the same code), so
 # that any plain static file server serves the page as it is.  The wasi
 # build includes this file, after the decision whether to build the tests
@@ -23,7 +23,7 @@ set(web_sources
   ${CMAKE_CURRENT_LIST_DIR}/index.html
   ${CMAKE_CURRENT_LIST_DIR}/page.css
   ${CMAKE_CURRENT_LIST_DIR}/page.js
-  ${CMAKE_CURRENT_LIST_DIR}/wasi-replay.js)
+  ${CMAKE_CURRENT_LIST_DIR}/wasi-console.js)
 set(web_outputs)
 foreach(source IN LISTS web_sources)
   get_filename_component(name ${source} NAME)

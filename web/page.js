@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page: the program's console as a transcript of what it wrote, with a
-// text field at its prompt, on top of the replaying system interface of
-// wasi-replay.js.  The field is the console in cooked mode: it edits the
-// line, Enter hands it over, and what was handed over is echoed after the
-// prompt in the transcript.
+// text field at its prompt, on top of the system interface of
+// wasi-console.js, where the program runs once and waits in its read for
+// each line.  The field is the console in cooked mode: it edits the line,
+// Enter hands it over, and what was handed over is echoed after the prompt
+// in the transcript.
 (function () {
   'use strict';
 
@@ -15,20 +16,36 @@
   const year = $('year');
   const end = $('end');
   const again = $('again');
+  const copy = $('copy');
   const status = $('status');
+  const progress = $('progress');
+  const heard = $('heard');
   const controls = $('controls');
-  const encoder = new TextEncoder();
   const kAfterEnd = 'Type a year to start again: ';
+  // A batch of more lines than this is answered with a progress line, and
+  // heard as one summary.
+  const kBatch = 1;
+  // The longest address the page writes for the lines of a run: a longer
+  // one would be no link to share.
+  const kLongestAddress = 4096;
+  const number = new Intl.NumberFormat('en');
+  // Lines of the transcript a block of its own, and blocks a group.
+  const kBlockLines = 64;
+  const kGroupBlocks = 32;
+  // Groups a run shows at most: a million lines.
+  const kShownGroups = 488;
 
   let module = null;
   let run = null; // the current run, as made by begin()
   let runs = 0;
+  let firstPrompt = false;
 
-  // A run: its element in the transcript, the deliveries of standard input
-  // handed to it, and how much of its screen stream (output and echoes) is
-  // shown: `text` is the stream decoded so far, `put` how much of it is in
-  // the transcript's text (the rest, the line the program has not ended,
-  // is the prompt at the field).
+  // A run: its element in the transcript, the program's run (wasi-console's),
+  // and what of the screen's stream is shown: `shown` bytes of it, decoded
+  // into `parts` (the transcript's text, in whole lines) and `tail` (the
+  // line the program has not ended, the prompt at the field); `query`, the
+  // lines handed over as the page's address (null once too long); `batch`,
+  // lines being answered.
   function begin(element) {
     if (!element) {
       element = document.createElement('div');
@@ -39,70 +56,152 @@
     element.prepend(out);
     keepingFocus(() => element.append(line));
     runs += 1;
-    run = { element, out, deliveries: [], shown: 0, text: '', put: 0, decoder: new TextDecoder(), stdout: new Uint8Array(0), closed: false, ended: false, status: null };
+    run = { element, out, group: null, folded: 0, note: null, program: null, shown: 0, parts: [], tail: '', decoder: new TextDecoder(), query: '', batch: null, ended: false, status: null };
     end.disabled = false;
+    again.disabled = true;
     status.textContent = 'The program is running: type a year and press Enter.';
-    step();
+    root.dataset.state = 'running';
+    address();
+    try {
+      run.program = FeastdatesConsole.start(module, (program) => slice(run, program));
+    } catch (error) {
+      finish(null, `The program could not start: ${error.message}.`);
+    }
   }
 
   // Moving the field in the document takes the focus from it; it is given
   // back, so that a phone's keyboard stays up.
   function keepingFocus(move) {
-    const had = document.activeElement === year || document.activeElement === end;
+    const had = document.activeElement === year || document.activeElement === end || document.activeElement === again;
     move();
     if (had) year.focus({ preventScroll: true });
   }
 
-  function show(upTo) {
-    if (upTo > run.put) {
-      run.out.append(run.text.slice(run.put, upTo));
-      run.put = upTo;
+  // `text`, whole lines the program wrote (and their echoes), shown: in
+  // blocks of some lines each, and the blocks in groups, so that the browser
+  // lays out and paints only the groups in view (the style gives them
+  // content-visibility), and in the newest group only the newest blocks,
+  // however long the transcript grows.
+  function show(text) {
+    if (!text) return;
+    run.parts.push(text);
+    for (let put = 0; put < text.length; ) {
+      let cut = put;
+      for (let lines = 0; lines < kBlockLines && cut < text.length; lines++) {
+        const next = text.indexOf('\n', cut);
+        cut = next < 0 ? text.length : next + 1;
+      }
+      if (!run.group || run.group.childNodes.length >= kGroupBlocks) {
+        run.group = document.createElement('span');
+        run.out.append(run.group);
+        if (run.out.childElementCount > kShownGroups) fold();
+      }
+      const block = document.createElement('span');
+      block.textContent = text.slice(put, cut);
+      run.group.append(block);
+      put = cut;
     }
   }
 
-  // Runs the program on the run's deliveries and shows what it has written
-  // since.  Once the input is closed, a read beyond its last line meets the
-  // end of input, as every read after it does: the program, which ends at
-  // its second end of input at the latest, is run until it ends.
-  function step() {
-    let result;
-    try {
-      result = FeastdatesReplay.run(module, run.deliveries);
-      for (let extra = 0; !result.exited && run.closed && extra < 8; extra++) {
-        run.deliveries.push(FeastdatesReplay.delivery(new Uint8Array(0), ''));
-        result = FeastdatesReplay.run(module, run.deliveries);
+  // The oldest group of a run's transcript taken out of the page, for one
+  // that has grown too long for a browser to lay out (some 1.6 million
+  // lines of it, 30 million CSS px, are the most that browsers place): its
+  // text stays in the run, which Copy copies whole.
+  function fold() {
+    const oldest = run.out.firstElementChild;
+    let lines = 0;
+    for (const block of oldest.children) lines += block.textContent.split('\n').length - 1;
+    oldest.remove();
+    run.folded += lines;
+    if (!run.note) {
+      run.note = document.createElement('p');
+      run.note.className = 'folded';
+      run.element.prepend(run.note);
+    }
+    run.note.textContent = `The first ${number.format(run.folded)} lines of this run are left out of the page, which would be too long to show; Copy the run copies them too.`;
+  }
+
+  // After each slice of the program's running (the program waits for a
+  // line, has ended, or has run its milliseconds and goes on in a later
+  // task).
+  function slice(owner, program) {
+    if (owner !== run) return; // a run left by Start again
+    const screen = program.screen();
+    const tail = run.tail + run.decoder.decode(screen.subarray(run.shown), { stream: !program.exited });
+    run.shown = screen.length;
+    const cut = program.exited ? tail.length : tail.lastIndexOf('\n') + 1;
+    show(tail.slice(0, cut));
+    run.tail = tail.slice(cut);
+    if (run.batch) tell(program);
+    if (program.exited) {
+      if (program.trap) {
+        // A trap of the module (no build of the program has one): the run
+        // ends as a program killed by the system would.
+        finish(null, `The program stopped: ${program.trap.message}.`);
+      } else {
+        finish(program.status, explain(program.status, program.endedAtEnd));
       }
-    } catch (error) {
-      // A trap of the module (no build of the program has one): the run
-      // ends as a program killed by the system would.
-      finish(null, `The program stopped: ${error.message}.`);
       return;
     }
-    run.text += run.decoder.decode(result.screen.subarray(run.shown), { stream: !result.exited });
-    run.shown = result.screen.length;
-    run.stdout = result.stdout;
-    if (result.exited) {
-      const last = run.deliveries[result.consumed - 1];
-      finish(result.status, explain(result.status, !last || last.bytes.length === 0));
-      return;
+    prompt.textContent = run.tail;
+    if (program.waiting) {
+      root.dataset.state = 'waiting';
+      if (!firstPrompt) {
+        firstPrompt = true;
+        performance.mark('feastdates-first-prompt');
+      }
     }
-    const cut = run.text.lastIndexOf('\n') + 1;
-    show(cut);
-    prompt.textContent = run.text.slice(cut);
-    root.dataset.state = 'waiting';
+    // The newest output in view as it comes, as a console scrolls.
     reveal();
   }
 
-  // What an exit status says, in words; `atEnd` tells whether the last
-  // read met the end of input.
+  // A batch's progress, and once it is answered, what is heard of it;
+  // a single line's answer is heard as it is.
+  function tell(program) {
+    const { batch } = run;
+    const done = Math.min(program.consumed - batch.from, batch.count);
+    if (!program.waiting && !program.exited && done < batch.count) {
+      progress.hidden = false;
+      progress.textContent = `Answering the pasted years: ${number.format(done)} of ${number.format(batch.count)}.`;
+      return;
+    }
+    progress.hidden = true;
+    progress.textContent = '';
+    const answer = lastAnswer(program);
+    heard.textContent =
+      batch.count > kBatch
+        ? `${number.format(done)} years answered. The last, ${batch.last}: ${answer}`
+        : `${batch.last}: ${answer}`;
+    run.batch = null;
+  }
+
+  // The program's answer to the newest line: what it wrote after the echo
+  // of that line, up to its next prompt, as one line of words.
+  function lastAnswer(program) {
+    const screen = program.screen();
+    let stop = screen.length;
+    if (!program.exited) stop = screen.lastIndexOf(0x0a) + 1;
+    const words = new TextDecoder()
+      .decode(screen.subarray(program.echoEnd, Math.max(program.echoEnd, stop)))
+      .split(/\r?\n/)
+      .map((piece) => piece.trim())
+      .filter(Boolean)
+      .join(' ');
+    return words || 'no dates.';
+  }
+
+  // What an exit status says, in words; `atEnd` tells whether the program
+  // met the end of input where it looked for a year.
   function explain(code, atEnd) {
     const words = {
       0: 'The program ended normally: it read the year 0.',
       101: 'Writing the output failed.',
       106: atEnd
         ? 'The input ended before a year.'
-        : 'The line read is not a year: a year is a 32-bit whole number, in decimal, or in hexadecimal after $, or in binary after %.',
-      215: 'The calculation for that year overflowed the 32-bit range: from the year 178953210 on, the Passover rule does.',
+        : 'The line read is not a year. A year is a number such as 2024, from -2147483648 to 2147483647, ' +
+          'written in decimal, or in hexadecimal after $ (as $7E8), or in binary after % (as %11111101000).',
+      215: 'The dates for that year cannot be worked out: its numbers grow too large for the program. ' +
+        'From the year 178953210 on, those of the Passover rule do.',
     };
     return `${words[code] || `Reading the input failed, with the system's error code ${code}.`} (Exit status ${code}.)`;
   }
@@ -110,27 +209,65 @@
   // The end of a run: its whole stream stays in the transcript as written,
   // and the status line says why it ended.
   function finish(code, why) {
-    show(run.text.length);
+    show(run.tail);
+    run.tail = '';
     run.ended = true;
     run.status = code;
+    run.batch = null;
+    progress.hidden = true;
     keepingFocus(() => transcript.after(line));
     prompt.textContent = kAfterEnd;
     end.disabled = true;
+    again.disabled = false;
     status.textContent = `${why} Type a year, or press Start again, to run it again.`;
     root.dataset.status = code === null ? '' : String(code);
     root.dataset.state = 'ended';
     reveal();
   }
 
-  // Hands `lines` ([text, line end] pairs) to the program, in a new run
-  // when the last one has ended; `close` ends the input after them.
-  function hand(lines, close) {
+  // Hands `texts` to the program, each with `ending` after it (a line end,
+  // or none for Ctrl-D), in a new run when the last one has ended; `close`
+  // ends the input after them.  The program answers in a task of its own.
+  function hand(texts, ending, close) {
     if (run.ended) begin();
-    for (const [text, ending] of lines) {
-      run.deliveries.push(FeastdatesReplay.delivery(encoder.encode(text + ending), text + (ending ? '\r\n' : '')));
+    const { program } = run;
+    program.deliverLines(texts, ending, ending ? '\r\n' : '');
+    for (let i = 0; i < texts.length && run.query !== null && (ending || close); i++) {
+      run.query += (run.query ? ',' : '') + encodeURIComponent(texts[i]).replace(/%24/g, '$');
+      if (run.query.length > kLongestAddress) run.query = null;
     }
-    run.closed = close;
-    step();
+    if (texts.length > 0) {
+      const last = texts[texts.length - 1].trim();
+      run.batch = { from: program.delivered - texts.length, count: texts.length, last: last || 'an empty line' };
+    }
+    if (close) program.close();
+    if (texts.length > 0 || close) {
+      again.disabled = false;
+      root.dataset.state = 'running';
+    }
+    address();
+  }
+
+  // The page's address follows the lines handed to the current run, so that
+  // it opens the page with them typed and answered: ?2024,2030.
+  function address() {
+    if (!history.replaceState || location.protocol === 'file:') return;
+    const query = run.query || '';
+    const url = location.pathname + (query ? `?${query}` : '') + location.hash;
+    if (url !== location.pathname + location.search + location.hash) history.replaceState(history.state, '', url);
+  }
+
+  // The lines of the address it was opened with: ?2024,2030.
+  function linked() {
+    const query = location.search.slice(1);
+    if (!query) return [];
+    return query.split(',').map((piece) => {
+      try {
+        return decodeURIComponent(piece.replace(/\+/g, ' '));
+      } catch {
+        return piece;
+      }
+    });
   }
 
   // The line as typed, taken from the field.
@@ -150,7 +287,7 @@
   // Enter, as the form's submission: a phone's keyboard sends it so too.
   line.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (module) hand([[take(), '\n']], false);
+    if (module) hand([take()], '\n', false);
   });
 
   year.addEventListener('keydown', (event) => {
@@ -160,7 +297,7 @@
     // the end of input.
     event.preventDefault();
     if (!module || (run.ended && year.value === '')) return;
-    hand([[take(), '']], false);
+    hand([take()], '', false);
   });
 
   // A paste of many lines is many lines: each is handed over in turn, and
@@ -173,15 +310,16 @@
     const value = year.value;
     const lines = (value.slice(0, year.selectionStart) + text + value.slice(year.selectionEnd)).split(/\r\n|\r|\n/);
     year.value = lines.pop();
-    hand(lines.map((piece) => [piece, '\n']), false);
+    hand(lines, '\n', false);
   });
 
   // End closes the input: a line typed so far is handed over, and every
-  // read after it meets the end of input.
+  // read after it meets the end of input, so that the program answers it
+  // and ends.
   end.addEventListener('click', () => {
     if (run.ended) return;
     const text = take();
-    hand(text ? [[text, '']] : [], true);
+    hand(text ? [text] : [], '', true);
   });
 
   again.addEventListener('click', () => {
@@ -189,6 +327,20 @@
     begin();
     year.focus({ preventScroll: true });
     reveal();
+  });
+
+  // The current run's text as the program wrote it and the console echoed
+  // it, CR LF and all.
+  const textOf = (which) => (which ? which.parts.join('') + which.tail : '');
+  copy.addEventListener('click', async () => {
+    if (!run) return;
+    const text = textOf(run);
+    try {
+      await navigator.clipboard.writeText(text);
+      heard.textContent = 'The run is copied.';
+    } catch (error) {
+      heard.textContent = `The run could not be copied: ${error.message}.`;
+    }
   });
 
   // A phone's keyboard coming up shrinks the visual viewport; a pinch zoom
@@ -201,10 +353,11 @@
 
   // For the page's tests and for anyone curious in the console.
   window.feastdates = {
-    stdout: () => (run ? run.stdout.slice() : new Uint8Array(0)),
+    stdout: () => (run && run.program ? run.program.stdout().slice() : new Uint8Array(0)),
     ended: () => Boolean(run && run.ended),
     status: () => (run && run.ended ? run.status : null),
     runs: () => runs,
+    text: () => textOf(run),
   };
 
   // A page opened from a file may not fetch the module, but may run a
@@ -225,14 +378,16 @@
   }
 
   const served = /^https?:$/.test(location.protocol);
-  (location.protocol === 'file:' ? fromFile() : FeastdatesReplay.compile('feastdates.wasm')).then(
+  (location.protocol === 'file:' ? fromFile() : FeastdatesConsole.compile('feastdates.wasm')).then(
     (compiled) => {
       module = compiled;
       year.disabled = false;
-      again.disabled = false;
+      copy.disabled = false;
       begin(transcript.querySelector('.run'));
       year.focus({ preventScroll: true });
-      performance.mark('feastdates-first-prompt');
+      // The years of the address, typed and answered.
+      const years = linked();
+      if (years.length > 0) hand(years, '\n', false);
       document.body.dataset.ready = 'true';
       // The page's files kept for use offline, where the page is served.
       if (served && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

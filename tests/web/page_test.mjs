@@ -129,7 +129,14 @@ test('the page ships the npm package’s stripped module', () => {
     at = end;
   }
   assert.deepEqual(custom.filter((name) => /^(\.debug|name$|sourceMappingURL$|external_debug_info$)/.test(name)), []);
-  assert.ok(bytes.length < 32 * 1024, `the module is ${bytes.length} bytes`);
+  // Asyncify's bookkeeping in the functions on the way to the read makes
+  // some 60% of it.
+  assert.ok(bytes.length < 48 * 1024, `the module is ${bytes.length} bytes`);
+  // The page's program waits in its read: the module unwinds and rewinds.
+  const exports = WebAssembly.Module.exports(new WebAssembly.Module(bytes)).map((entry) => entry.name);
+  for (const name of ['asyncify_start_unwind', 'asyncify_stop_unwind', 'asyncify_start_rewind', 'asyncify_stop_rewind']) {
+    assert.ok(exports.includes(name), name);
+  }
 });
 
 for (const [name, options] of [['desktop size', kDesktop], ['a phone’s emulation', kPhone]]) {
@@ -348,7 +355,7 @@ test('opened from a file, the page works; without its module’s script it says 
   // The same page with no script of the module.
   const bare = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-page-'));
   try {
-    for (const name of ['index.html', 'page.css', 'page.js', 'wasi-replay.js']) fs.copyFileSync(path.join(folder, name), path.join(bare, name));
+    for (const name of ['index.html', 'page.css', 'page.js', 'wasi-console.js']) fs.copyFileSync(path.join(folder, name), path.join(bare, name));
     await driver.goto(pathToFileURL(path.join(bare, 'index.html')).href);
     await driver.waitForState('failed');
     assert.match(await page.locator('#status').innerText(), /Serve the folder instead: run `python3 -m http\.server --bind 127\.0\.0\.1` in it/);
@@ -386,7 +393,7 @@ test('the first load: at most 48 KiB compressed with gzip, all from the page’s
     rows.push(`${name}: ${raw} bytes, ${gzip} gzipped`);
   }
   console.log(`# ${rows.join('; ')}; total ${total} gzipped`);
-  for (const name of ['index.html', 'page.css', 'page.js', 'wasi-replay.js', 'feastdates.wasm']) assert.ok(files.has(name), name);
+  for (const name of ['index.html', 'page.css', 'page.js', 'wasi-console.js', 'feastdates.wasm']) assert.ok(files.has(name), name);
   assert.ok(total <= 48 * 1024, `the first load is ${total} bytes gzipped`);
 });
 

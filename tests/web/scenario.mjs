@@ -197,7 +197,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   await driver.type('178953210');
   await driver.press('Enter');
   output = await expectRun(driver, wasm, {
-    input: '2000\n-1\n178953210\n', echoes: ['2000\r\n', '-1\r\n', '178953210\r\n'], status: 215, why: /overflowed/,
+    input: '2000\n-1\n178953210\n', echoes: ['2000\r\n', '-1\r\n', '178953210\r\n'], status: 215, why: /too large for the program/,
   });
   assert.match(output, /Catholic:\r\n11 of April\r\n\r\nRuntime error 215 at 0x([0-9A-F]{8})\r\n {2}0x\1\r\n {2}0x[0-9A-F]{8}\r\n\r\n$/);
 
@@ -231,5 +231,15 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   output = await expectRun(driver, wasm, { input: '2025', echoes: ['2025'], status: 106, why: /input ended before a year/ });
   assert.equal(output.split('Orthodox:').length - 1, 1);
   assert.equal(await driver.focusedId(), 'year');
+
+  // A bad first line is not a year, however long: the program reads a
+  // long line a request's worth at a time, and stops within it.
+  for (const length of [4, 255, 256, 300, 5000]) {
+    const bad = 'x'.repeat(length);
+    await click(driver, 'again');
+    await driver.waitForState('waiting');
+    await driver.paste(`${bad}\n`);
+    await expectRun(driver, wasm, { input: `${bad}\n`, echoes: [`${bad}\r\n`], status: 106, why: /not a year/ });
+  }
   return incomplete;
 }

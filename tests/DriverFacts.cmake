@@ -40,13 +40,14 @@ foreach(ability IN LISTS missing)
     set(FEASTDATES_CANNOT_${ability} "${tool} is not installed (scripts/install-deps tests installs it)")
   endif()
 endforeach()
-# A test of the guide's own rows: each preset's build must find its
-# addr2line command there, and a build of no preset has none to find.
+# A test of the documents' own rows: each preset's build must find its
+# addr2line command in doc/error-locations.md, and a build of no preset has
+# none to find.
 list(APPEND FEASTDATES_ABILITIES preset-build)
 if(FEASTDATES_PRESET)
   list(APPEND FEASTDATES_CAN preset-build)
 else()
-  set(FEASTDATES_CANNOT_preset-build "this build is no preset's, and the guide's commands name the presets' folders")
+  set(FEASTDATES_CANNOT_preset-build "this build is no preset's, and doc/error-locations.md's commands name the presets' folders")
 endif()
 
 # The header: the facts first, then the program's paths, which are known

@@ -53,15 +53,18 @@ done
 break_at_read=break_at_$read_returns
 
 failed=0
-# check NAME INPUT 'READ CODE EXTENDED MODE' OUTPUT STATUS 'SEEN'
+# check NAME INPUT 'READ CODE EXTENDED MODE' OUTPUT STATUS 'SEEN' ['LAST']
 # SEEN is what the loader must write, as the numbers of its first four
-# lines: reads, the failed one, 59h requests answered, the handler's answer.
+# lines: reads, the failed one, 59h requests answered, the handler's answer;
+# LAST, its last line where its mode adds one (the bytes DOS left unread,
+# or the stack the break handler was entered on).
 check() {
   local name=$1 input=$2 fault=$3 output=$4 status=$5 expected_seen
   local folder=$work/$name actual=0
   # shellcheck disable=SC2086 # the four numbers are four words
   printf -v expected_seen 'reads %s\r\nfailed %s\r\nasked %s\r\ncritical %s\r\nvectors unchanged\r\n' $6
   [[ $fault != *' exact' ]] || expected_seen+=$'beyond unchanged\r\n'
+  [ -z "${7:-}" ] || expected_seen+="$7"$'\r\n'
   mkdir "$folder"
   printf '%s' "$input" | FEASTDATES_DOSBOX_WITH="$program" FEASTDATES_DOSBOX_GIVE_BACK="$folder" \
     "$runner" "$inject" "$(basename "$program" | tr '[:lower:]' '[:upper:]')" $fault > "$folder/out" || actual=$?
@@ -94,20 +97,20 @@ check line_end_skip 2024 '3 5 31 fresh' "$prompt$report_31" 31 '3 3 1 none'
 # Before any number, and after a whole line: the token is empty, 106.
 check before_a_number $'2024\r\n0\r\n' '1 5 21 fresh' "$prompt$report_106" 106 '1 1 1 none'
 check after_a_line $'2024\r\n' '2 5 21 fresh' "$prompt$answer_2024$prompt$report_106" 106 '2 2 1 none'
-# The bytes DOS put in the buffer of a failed request are not delivered:
-# taken, they would make the year 2024, or 2 (152 either way).
-check stale_bytes $'2024\r\n0\r\n' '1 5 21 stale' "$prompt$report_106" 106 '1 1 1 none'
+# The bytes DOS put in the buffer of a failed request (all nine) are not
+# delivered: taken, they would make the year 2024, or 2 (152 either way).
+check stale_bytes $'2024\r\n0\r\n' '1 5 21 stale' "$prompt$report_106" 106 '1 1 1 none' 'unread 9'
 # A drive that is not ready, met as DOS meets it: the program's handler
 # answers Fail, and the read fails with the critical error's code.  A
 # program without a handler of its own meets the loader's Retry.
 check critical_error 2024 '2 5 21 critical' "$prompt$report_152" 152 '2 2 1 3'
 # A break during the first read: DOS's frame over the read's, and a stack
 # with one more return address in between.
-check break $'2024\r\n0\r\n' '1 0 0 break' "$prompt${!break_at_read}" 0 '1 none 0 none'
-check nested_break $'2024\r\n0\r\n' '1 0 0 nested' "$prompt$break_at_00000000" 0 '1 none 0 none'
+check break $'2024\r\n0\r\n' '1 0 0 break' "$prompt${!break_at_read}" 0 '1 none 0 none' 'entered 6'
+check nested_break $'2024\r\n0\r\n' '1 0 0 nested' "$prompt$break_at_00000000" 0 '1 none 0 none' 'entered 8'
 # The read's own frame on top: its return is the location, whatever the
 # words under that frame look like.
-check break_from_the_read $'2024\r\n0\r\n' '1 0 0 top' "$prompt${!break_at_read}" 0 '1 none 0 none'
+check break_from_the_read $'2024\r\n0\r\n' '1 0 0 top' "$prompt${!break_at_read}" 0 '1 none 0 none' 'entered 0'
 # A block of memory that holds the program's file but not its whole
 # segment: the start-up code ends with 8, DOS's "insufficient memory",
 # before anything is read or written.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What README.md, CONTRIBUTING.md and the man page quote of the program: the
+// What README.md, CONTRIBUTING.md, doc/ and the man page quote of the program: the
 // sample dialogue and reports, the error report and the source line that
 // addr2line makes of it, the dates the prose names, the input figures, the
 // version.  Each figure is read out of the text and checked against the built
@@ -155,7 +155,7 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
   EXPECT_EQ(outcome.exit_status, std::stoi(number[1].str()));
 
   // The Windows build's locations are resolved from its image base, with
-  // CONTRIBUTING.md's command (Contributing_TheGuidesAddr2lineCommand...).
+  // doc/error-locations.md's command (ErrorLocations_TheAddr2lineCommand...).
   if (kImage == Image::kPe) return;
   DocumentedLine documented;
   ASSERT_TRUE(FindDocumentedLine(doc, documented));
@@ -193,11 +193,11 @@ void Addr2lineCommandNamesTheProgramItBuilds(const Document&, const Said& said) 
   EXPECT_EQ(said[1][1].str(), said[0][1].str());
 }
 
-// The guide's addr2line command for this build's folder, run as written for
-// the location of the README's sample failure: it gives the line the README
-// names.  A preset's build that the guide names no command for is a platform
-// added without its rows in the guide.
-void GuidesAddr2lineCommandGivesTheChecksLine(const Document& doc, const Said&) {
+// The addr2line command a document gives for this build's folder, run as
+// written for the location of the README's sample failure: it gives the
+// line the README names.  A preset's build that the document names no
+// command for is a platform added without its rows in the documents.
+void Addr2lineCommandForThisBuildGivesTheChecksLine(const Document& doc, const Said&) {
   static const std::regex kCommand(R"((\S*addr2line -i -e (build/\S+) (.*0x<location>.*)))");
   const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
   std::string command;
@@ -478,11 +478,11 @@ const std::vector<Claim>& Claims() {
        In::kText,
        {R"(cmake --build --preset program [^\n]*&& (\S+)\n)", R"(addr2line -i -e (\S+) 0x)"},
        Addr2lineCommandNamesTheProgramItBuilds},
-      {&Contributing,
-       "TheGuidesAddr2lineCommandForThisBuildGivesTheChecksLine",
+      {&ErrorLocations,
+       "TheAddr2lineCommandForThisBuildGivesTheChecksLine",
        In::kText,
        {},
-       GuidesAddr2lineCommandGivesTheChecksLine,
+       Addr2lineCommandForThisBuildGivesTheChecksLine,
        "preset-build"},
       {&Readme,
        "CtrlDBehindAYearAsAByteIsNoNumber",
@@ -558,11 +558,12 @@ TEST_P(ClaimTest, Holds) {
 INSTANTIATE_TEST_SUITE_P(Docs, ClaimTest, ::testing::ValuesIn(Claims()),
                          [](const ::testing::TestParamInfo<Claim>& row) {
                            const DocumentOf doc = row.param.document;
-                           const std::string prefix = doc == &Readme      ? "Readme"
-                                                      : doc == &ManPage   ? "ManPage"
-                                                      : doc == &NpmReadme ? "NpmReadme"
-                                                      : doc == &NpmRunner ? "NpmRunner"
-                                                                          : "Guide";
+                           const std::string prefix = doc == &Readme           ? "Readme"
+                                                      : doc == &ManPage        ? "ManPage"
+                                                      : doc == &NpmReadme      ? "NpmReadme"
+                                                      : doc == &NpmRunner      ? "NpmRunner"
+                                                      : doc == &ErrorLocations ? "ErrorLocations"
+                                                                               : "Guide";
                            NoteRowNeeds(prefix + "_" + row.param.name, row.param.needs);
                            return prefix + "_" + row.param.name;
                          });

@@ -83,6 +83,12 @@ const Document& Contributing() {
   return guide;
 }
 
+const Document& ErrorLocations() {
+  static const Document locations =
+      Read("doc/error-locations.md", ReadSource("doc/error-locations.md"), "```\n", "```");
+  return locations;
+}
+
 const Document& NpmReadme() {
   static const Document readme = Read("npm/README.md", ReadSource("npm/README.md"), "```\n", "```");
   return readme;

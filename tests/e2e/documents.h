@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// README.md, CONTRIBUTING.md and the man page as their readers see them, for
+// README.md, CONTRIBUTING.md, doc/ and the man page as their readers see them, for
 // the tests that check what they say against the built program.
 #pragma once
 
@@ -28,6 +28,9 @@ struct Document {
 
 const Document& Readme();
 const Document& Contributing();
+// The reference on error locations, with the addr2line command of every
+// preset's build.
+const Document& ErrorLocations();
 // The man page as its reader sees the words: the font macros' arguments
 // joined as they are set (the alternating ones without a space), the minus
 // sign and the quotes resolved.  Other requests (.nf, .fi, .SH, ...) stay.

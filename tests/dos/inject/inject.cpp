@@ -7,31 +7,9 @@
 //
 // It hooks int 21h and runs PROGRAM.COM (int 21h function 4Bh), which
 // inherits its standard streams.  The READ-th read request on handle 0
-// (function 3Fh, counted from 1; 0 fails none) fails as MODE says:
-//   fresh     at once, nothing read: the carry set, AX = CODE
-//   stale     DOS reads first, so that bytes lie in the buffer, and then the
-//             request fails as above: those bytes were never delivered
-//   critical  as DOS meets a disk error: int 24h is raised with a read
-//             error in the data area of drive C:, Ignore, Retry and Fail
-//             allowed, and the critical error code EXTENDED - 19 in DI (the
-//             extended codes 19 to 31 are the critical codes 0 to 12);
-//             when the handler answers Fail (AL = 3) the request fails as
-//             above, on any other answer it goes on to DOS, as a retry that
-//             worked
-//   break     as DOS finds a Ctrl-C typed during the request: int 23h is
-//             raised from the hook, before the request goes on to DOS, so
-//             that the handler finds DOS's own frame over the program's
-//   nested    the same with one return address more between the two
-//             frames, a stack the handler does not know
-//   top       the program's int 23h handler entered with the frame of the
-//             program's own int 21h on top, as a DOS that calls it from
-//             the request does, over a word of the program's segment, as a
-//             far pointer on its stack would be
-//   short     no fault, but the program's block of memory holds its file
-//             with only 4 KiB to spare, less than a whole segment
-//   exact     no fault, but the program's block of memory is CODE
-//             paragraphs, with a block of the loader's right after it:
-//             whether the program wrote past its own block shows there
+// (function 3Fh, counted from 1; 0 none) meets what MODE does, and the
+// program runs in the block of memory MODE asks for: the modes are the rows
+// of kModes below.  A failed request has the carry set and AX = CODE.
 // After a failure, function 59h with BX = 0 answers EXTENDED in AX, with
 // BX, CX, DX, SI, DI, BP, DS and ES changed, as DOS leaves them.  Before
 // the program starts, int 24h is set to a handler of this loader's that
@@ -53,11 +31,17 @@
 //   vectors ...       "unchanged", or "changed" and the numbers (hex) of
 //                     the vectors 00h to 2Fh that differ after the program
 //                     from before it, but for 22h, which DOS sets itself
-//   beyond ...        in mode exact only: "unchanged", or "changed" where
-//                     the header of the block after the program's, or the
-//                     first 4 KiB of that block, differ after the program
+//   beyond ...        in a mode of an exact block only: "unchanged", or
+//                     "changed" where the header of the block after the
+//                     program's, or the first 4 KiB of that block, differ
+//                     after the program
+//   unread N          where DOS read before the request failed: the bytes
+//                     it left in the buffer
+//   entered N         where the program's int 23h handler was entered: the
+//                     bytes on the stack over the request's frame (or over
+//                     its copy), so that a test sees which stack it met
 // Exit status 254: the arguments were not understood; 253: the program
-// could not be started, or in mode exact its block could not be made.
+// could not be started, or its mode's block of memory could not be made.
 #include <cstddef>
 #include <cstdint>
 
@@ -69,12 +53,14 @@ extern "C" {
 [[gnu::used]] std::uint16_t inject_fail_at;   // the read to fail, from 1; 0 none
 [[gnu::used]] std::uint16_t inject_code;      // AX of the failed request
 [[gnu::used]] std::uint16_t inject_extended;  // function 59h's answer
-[[gnu::used]] std::uint16_t inject_mode;    // 0 fresh, 1 stale, 2 critical, 3 break, 4 nested, 5 short, 6 exact, 7 top
-[[gnu::used]] std::uint16_t inject_reads;   // read requests on handle 0 so far
-[[gnu::used]] std::uint16_t inject_failed;  // the read that failed; 0 none
-[[gnu::used]] std::uint16_t inject_asked;   // function 59h requests answered
-[[gnu::used]] std::uint16_t inject_answer;  // the int 24h handler's AL, 0xFFFF none
-[[gnu::used]] std::uint32_t inject_dos;     // DOS's int 21h: offset, then segment
+[[gnu::used]] std::uint16_t inject_at_read;   // the offset of the mode's routine, which the READ-th read jumps to
+[[gnu::used]] std::uint16_t inject_reads;     // read requests on handle 0 so far
+[[gnu::used]] std::uint16_t inject_failed;    // the read that failed; 0 none
+[[gnu::used]] std::uint16_t inject_asked;     // function 59h requests answered
+[[gnu::used]] std::uint16_t inject_answer;    // the int 24h handler's AL, 0xFFFF none
+[[gnu::used]] std::uint16_t inject_unread;    // bytes DOS read into a failed request's buffer, 0xFFFF none
+[[gnu::used]] std::uint16_t inject_entered;   // bytes over the request's frame at int 23h, 0xFFFF none
+[[gnu::used]] std::uint32_t inject_dos;       // DOS's int 21h: offset, then segment
 // What BP:SI points at for int 24h: a block device's header (attribute
 // word 0, bit 15 clear), which no handler of ours reads.
 [[gnu::used]] std::uint16_t inject_device[9];
@@ -85,14 +71,15 @@ namespace {
 constexpr std::uint16_t kNone = 0xFFFF;
 
 // The loader's stand-in for COMMAND.COM's critical-error handler: Retry.
-extern "C" [[gnu::naked, gnu::used]] void InjectCriticalError() {
+extern "C" [[gnu::naked, gnu::used]] void InjectRetry() {
   asm volatile(
       "movb $1, %al\n\t"
       "iret");
 }
 
 // The int 21h hook.  Every request but the two it answers goes on to DOS
-// with the caller's registers and flags as they came.
+// with the caller's registers and flags as they came; the READ-th read on
+// handle 0 jumps to its mode's routine instead, as the request came.
 extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
   asm volatile(
       "cmpb $0x3f, %ah\n\t"
@@ -105,28 +92,68 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "cmpw %cs:inject_fail_at, %ax\n\t"
       "popw %ax\n\t"
       "jne 9f\n\t"
-      "cmpw $3, %cs:inject_mode\n\t"
-      "je 6f\n\t"
-      "cmpw $4, %cs:inject_mode\n\t"
-      "je 7f\n\t"
-      "cmpw $7, %cs:inject_mode\n\t"
-      "je 10f\n\t"
-      "cmpw $2, %cs:inject_mode\n\t"
-      "je 3f\n\t"
-      "cmpw $1, %cs:inject_mode\n\t"
-      "jne 2f\n\t"
-      // stale: the bytes are read, then the request fails all the same
-      "pushfw\n\t"
-      "lcallw *%cs:inject_dos\n"
-      "2:\n\t"
+      "jmpw *%cs:inject_at_read\n"
+      // function 59h after the failure: its code, and the registers DOS
+      // changes changed
+      "5:\n\t"
+      "cmpb $0x59, %ah\n\t"
+      "jne 9f\n\t"
+      "testw %bx, %bx\n\t"
+      "jne 9f\n\t"
+      "cmpw $0, %cs:inject_failed\n\t"
+      "je 9f\n\t"
+      "incw %cs:inject_asked\n\t"
+      "movw %cs:inject_extended, %ax\n\t"
+      "movw $0x0b04, %bx\n\t"  // class: media, action: abort
+      "movw $0x0201, %cx\n\t"  // locus: block device
+      "movw $0x5a5a, %dx\n\t"
+      "movw $0x5a5a, %si\n\t"
+      "movw $0x5a5a, %di\n\t"
+      "movw $0x5a5a, %bp\n\t"
+      "pushw %cs\n\t"
+      "popw %ds\n\t"
+      "pushw %cs\n\t"
+      "popw %es\n\t"
+      "iret\n"
+      "9:\n\t"
+      "jmp InjectPassOn");
+}
+
+// The routines of the modes.  Each is entered by a jump from the hook, with
+// the caller's registers and the request's interrupt frame on top, and ends
+// in one of the two below: the request failed, or passed on to DOS.
+
+// The request fails, with nothing more read: the carry set, AX = CODE.
+extern "C" [[gnu::naked, gnu::used]] void InjectFail() {
+  asm volatile(
       "pushw %cs:inject_reads\n\t"
       "popw %cs:inject_failed\n\t"
       "movw %cs:inject_code, %ax\n\t"
       "sti\n\t"
       "stc\n\t"
-      "lretw $2\n"
-      // critical: the handler is asked, as DOS asks it, on DOS's behalf
-      "3:\n\t"
+      "lretw $2");
+}
+
+// The request goes on to DOS as it came.
+extern "C" [[gnu::naked, gnu::used]] void InjectPassOn() { asm volatile("ljmpw *%cs:inject_dos"); }
+
+// DOS reads first, so that bytes lie in the buffer, and the request fails
+// all the same: those bytes were never delivered.
+extern "C" [[gnu::naked, gnu::used]] void InjectFailAfterReading() {
+  asm volatile(
+      "pushfw\n\t"
+      "lcallw *%cs:inject_dos\n\t"
+      "movw %ax, %cs:inject_unread\n\t"
+      "jmp InjectFail");
+}
+
+// As DOS meets a disk error: int 24h raised on DOS's behalf with a read
+// error in the data area of drive C:, Ignore, Retry and Fail allowed, and
+// the critical error code EXTENDED - 19 in DI (the extended codes 19 to 31
+// are the critical codes 0 to 12).  On Fail (AL = 3) the request fails; on
+// any other answer it goes on to DOS, as a retry that worked.
+extern "C" [[gnu::naked, gnu::used]] void InjectCriticalError() {
+  asm volatile(
       "pushw %ax\n\t"
       "pushw %bx\n\t"
       "pushw %cx\n\t"
@@ -153,48 +180,44 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "popw %cx\n\t"
       "popw %bx\n\t"
       "popw %ax\n\t"
-      "cmpw $3, %cs:inject_answer\n\t"
-      "je 2b\n\t"
-      "jmp 9f\n"
-      // function 59h after the failure: its code, and the registers DOS
-      // changes changed
-      "5:\n\t"
-      "cmpb $0x59, %ah\n\t"
-      "jne 9f\n\t"
-      "testw %bx, %bx\n\t"
-      "jne 9f\n\t"
-      "cmpw $0, %cs:inject_failed\n\t"
-      "je 9f\n\t"
-      "incw %cs:inject_asked\n\t"
-      "movw %cs:inject_extended, %ax\n\t"
-      "movw $0x0b04, %bx\n\t"  // class: media, action: abort
-      "movw $0x0201, %cx\n\t"  // locus: block device
-      "movw $0x5a5a, %dx\n\t"
-      "movw $0x5a5a, %si\n\t"
-      "movw $0x5a5a, %di\n\t"
-      "movw $0x5a5a, %bp\n\t"
-      "pushw %cs\n\t"
-      "popw %ds\n\t"
-      "pushw %cs\n\t"
-      "popw %es\n\t"
-      "iret\n"
-      // break: DOS's int 23h from DOS's own code, its frame over the
-      // program's; nested: one return address more between the two
-      // frames; ESP's high half set, as 32-bit code on the way may leave it
-      "6:\n\t"
+      "cmpb $3, %cs:inject_answer\n\t"
+      "je InjectFail\n\t"
+      "jmp InjectPassOn");
+}
+
+// As DOS finds a Ctrl-C typed during the request: int 23h raised before the
+// request goes on to DOS, so that the handler finds DOS's own frame over the
+// program's, with ESP's high half set, as 32-bit code on the way may leave
+// it.
+extern "C" [[gnu::naked, gnu::used]] void InjectBreak() {
+  asm volatile(
+      "movw $6, %cs:inject_entered\n\t"  // int 23h's own frame
       "orl $0x5a5a0000, %esp\n\t"
       "int $0x23\n\t"
-      "jmp 9f\n"
-      "7:\n\t"
-      "callw 8f\n\t"
-      "jmp 9f\n"
-      "8:\n\t"
+      "jmp InjectPassOn");
+}
+
+// The same with one return address more between the two frames: a stack
+// the handler does not know.
+extern "C" [[gnu::naked, gnu::used]] void InjectNestedBreak() {
+  asm volatile(
+      "callw 1f\n\t"
+      "jmp InjectPassOn\n"
+      "1:\n\t"
+      "movw $8, %cs:inject_entered\n\t"  // int 23h's frame and the return address
       "orl $0x5a5a0000, %esp\n\t"
       "int $0x23\n\t"
-      "retw\n"
-      // top: a copy of the program's frame over the program's segment and
-      // one more word; the handler never returns
-      "10:\n\t"
+      "retw");
+}
+
+// The program's int 23h handler entered with the frame of the program's own
+// int 21h on top, as a DOS that calls it from the request does, over a word
+// of the program's segment, as a far pointer on its stack would be: a copy
+// of the frame over that segment and one more word.  The handler never
+// returns.
+extern "C" [[gnu::naked, gnu::used]] void InjectBreakOnTop() {
+  asm volatile(
+      "movw $0, %cs:inject_entered\n\t"  // the copy of the request's frame on top
       "movw %sp, %bp\n\t"
       "pushw 2(%bp)\n\t"
       "pushw $0x5a5a\n\t"
@@ -203,9 +226,7 @@ extern "C" [[gnu::naked, gnu::used]] void InjectDos() {
       "pushw (%bp)\n\t"
       "xorw %ax, %ax\n\t"
       "movw %ax, %ds\n\t"
-      "ljmpw *0x8c\n"  // the vector of int 23h, at 0000:008Ch
-      "9:\n\t"
-      "ljmpw *%cs:inject_dos");
+      "ljmpw *0x8c");  // the vector of int 23h, at 0000:008Ch
 }
 
 std::uint16_t CodeSegment() {
@@ -531,6 +552,50 @@ bool LeaveExactMemory(std::uint16_t paragraphs) {
   return Largest() == paragraphs;
 }
 
+// The block of memory a mode runs the program in.
+enum class Memory {
+  kLargest,     // the largest free block, as DOS gives a .COM program
+  kTooLittle,   // its file with only 4 KiB to spare, less than its segment
+  kExactBlock,  // CODE paragraphs, with a block of the loader's right after
+                // it, where a write past the program's block shows
+};
+
+// What a mode's EXTENDED may be.
+enum class Extended {
+  kAny,
+  kCritical,  // a critical error's extended code, 19 to 31
+};
+
+struct Mode {
+  const char* name;
+  void (*at_read)();  // where the READ-th read jumps to
+  Memory memory;
+  Extended extended;
+};
+
+// The modes, each one row: a new mode is a row and, where it does something
+// new at the read, its routine above.
+constexpr Mode kModes[] = {
+    {"fresh", InjectFail, Memory::kLargest, Extended::kAny},
+    {"stale", InjectFailAfterReading, Memory::kLargest, Extended::kAny},
+    {"critical", InjectCriticalError, Memory::kLargest, Extended::kCritical},
+    {"break", InjectBreak, Memory::kLargest, Extended::kAny},
+    {"nested", InjectNestedBreak, Memory::kLargest, Extended::kAny},
+    {"top", InjectBreakOnTop, Memory::kLargest, Extended::kAny},
+    {"short", InjectPassOn, Memory::kTooLittle, Extended::kAny},
+    {"exact", InjectPassOn, Memory::kExactBlock, Extended::kAny},
+};
+
+// The mode named `name` that takes `extended`, or none.
+const Mode* FindMode(const char* name, std::uint16_t extended) {
+  for (const Mode& mode : kModes) {
+    if (!Same(mode.name, name)) continue;
+    if (mode.extended == Extended::kCritical && (extended < 19 || extended > 31)) return nullptr;
+    return &mode;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 extern "C" int main() {
@@ -543,32 +608,18 @@ extern "C" int main() {
   if (!Word(at, end, program, sizeof program) || !Number(at, end, inject_fail_at) || !Number(at, end, inject_code) ||
       !Number(at, end, inject_extended) || !Word(at, end, mode, sizeof mode))
     return 254;
-  if (Same(mode, "fresh")) {
-    inject_mode = 0;
-  } else if (Same(mode, "stale")) {
-    inject_mode = 1;
-  } else if (Same(mode, "critical") && inject_extended >= 19 && inject_extended <= 31) {
-    inject_mode = 2;
-  } else if (Same(mode, "break")) {
-    inject_mode = 3;
-  } else if (Same(mode, "nested")) {
-    inject_mode = 4;
-  } else if (Same(mode, "short")) {
-    inject_mode = 5;
-  } else if (Same(mode, "exact")) {
-    inject_mode = 6;
-  } else if (Same(mode, "top")) {
-    inject_mode = 7;
-  } else {
-    return 254;
-  }
+  const Mode* const chosen = FindMode(mode, inject_extended);
+  if (chosen == nullptr) return 254;
+  inject_at_read = Offset(reinterpret_cast<const void*>(chosen->at_read));
   inject_answer = kNone;
+  inject_unread = kNone;
+  inject_entered = kNone;
 
   const std::uint16_t segment = CodeSegment();
   std::uint32_t before[kVectors];
   ReadVectors(before);
   inject_dos = before[0x21];
-  SetVector(0x24, segment, Offset(reinterpret_cast<const void*>(InjectCriticalError)));
+  SetVector(0x24, segment, Offset(reinterpret_cast<const void*>(InjectRetry)));
   SetVector(0x21, segment, Offset(reinterpret_cast<const void*>(InjectDos)));
   ReadVectors(before);
 
@@ -580,8 +631,8 @@ extern "C" int main() {
     asm volatile("int $0x21" : "+a"(ax) : "b"(Offset(__paragraphs_needed)) : "memory", "cc");
   }
   SoilFreeMemory();
-  const std::uint16_t hoard = inject_mode == 5 ? LeaveTooLittleMemory() : 0;
-  if (inject_mode == 6 && !LeaveExactMemory(inject_code)) return 253;
+  const std::uint16_t hoard = chosen->memory == Memory::kTooLittle ? LeaveTooLittleMemory() : 0;
+  if (chosen->memory == Memory::kExactBlock && !LeaveExactMemory(inject_code)) return 253;
   exec_block = {.environment = 0,
                 .tail_offset = Offset(kEmptyTail),
                 .tail_segment = segment,
@@ -624,6 +675,8 @@ extern "C" int main() {
     for (std::size_t i = 0; i < kBeyondWords; ++i) same = same && beyond_before[i] == beyond_after[i];
     Put(same ? "beyond unchanged\r\n" : "beyond changed\r\n");
   }
+  if (inject_unread != kNone) PutCount("unread", inject_unread);
+  if (inject_entered != kNone) PutCount("entered", inject_entered);
   WriteReport();
   return ax & 0xFF;
 }

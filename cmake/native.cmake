@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: MIT
 # The build machine itself, a Linux system: its own compiler, no runner.
 # The top level reads this when no toolchain file states another platform.
-# Its facts are an x86-64 machine's (Debian's amd64, as CONTRIBUTING's table
-# says).  On a build machine of another processor (a Debian package built on
-# arm64, say, or cross-built with dpkg-buildpackage --host-arch) the program
-# builds and runs all the same, with the measures every Linux toolchain
-# takes; the facts only a processor's own profile can state (its fused
-# multiply-adds, its branch hardening, where its calls return) are not
-# guessed, and the tests that need them are left out with that reason.  A
-# toolchain file like the cross targets' states them (CONTRIBUTING.md,
-# Adding a platform).
+# Its facts are an x86-64 machine's (Debian's amd64, as the table of
+# doc/platforms.md says).  On a build machine of another processor (a
+# Debian package built on arm64, say, or cross-built with dpkg-buildpackage
+# --host-arch) the program builds and runs all the same, with the measures
+# every Linux toolchain takes; the facts only a processor's own profile can
+# state (its fused multiply-adds, its branch hardening, where its calls
+# return) are not guessed, and the tests that need them are left out with
+# that reason.  A toolchain file like the cross targets' states them
+# (CONTRIBUTING.md, Adding a platform).
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")

@@ -11,15 +11,10 @@
 # that a program started with a TMPDIR other than the server's would start
 # a second server on the same prefix.
 #
-# The runner starts wine64 with its addresses not randomised (setarch -R).
-# Debian's wine64 comes without wine's preloader, which would reserve the
-# addresses a Windows process needs before anything else is mapped; the
-# loader itself lies at 7D000000h, and the kernel puts the start of its heap
-# anywhere in the gigabyte above it.  Now and then a start finds its
-# heap over 7FFE0000h, where the shared user data must go: wine ends at once
-# with status 1, and says why only where WINEDEBUG lets its errors through
-# ("failed to map the shared user data: c0000018").  Without the
-# randomisation the heap starts right after the loader, 48 MiB below.
+# The runner starts wine64 with its addresses not randomised (setarch -R):
+# Debian's wine64 has no preloader to reserve the addresses a Windows
+# process needs, so a randomised heap may lie over 7FFE0000h, where the
+# shared user data must go, and wine could not start the program.
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/x86.cmake)
 set(CMAKE_SYSTEM_NAME Windows)

@@ -34,8 +34,8 @@ set(once "")
 if(NOT FEASTDATES_TREE_TESTS)
   set(once "it builds the tree anew, which the release preset's build does once")
 endif()
-# One copy of the tree, packaged once, for the two tests that follow, each
-# in a build folder of its own; removed after them.
+# One copy of the tree, packaged once, for the two tests that follow, which
+# take turns on its build/release; removed after them.
 set(copy ${PROJECT_BINARY_DIR}/tree-copy.path)
 if(NOT once)
   add_test(NAME tree_copy COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tree_copy.sh ${PROJECT_SOURCE_DIR} ${copy})
@@ -46,11 +46,11 @@ endif()
 # The README's first command, on the copy.
 feastdates_test(NAME first_command UNLESS "${once}"
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first_command_test.sh ${copy}
-  PROPERTIES FIXTURES_REQUIRED tree_copy RUN_SERIAL TRUE LABELS slow)
+  PROPERTIES FIXTURES_REQUIRED tree_copy RESOURCE_LOCK tree_copy RUN_SERIAL TRUE LABELS slow)
 # GoogleTest without Google Benchmark: the benchmarks are left out.
 feastdates_test(NAME without_benchmark UNLESS "${once}"
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/without_benchmark_test.sh ${copy}
-  PROPERTIES FIXTURES_REQUIRED tree_copy LABELS slow)
+  PROPERTIES FIXTURES_REQUIRED tree_copy RESOURCE_LOCK tree_copy RUN_SERIAL TRUE LABELS slow)
 # The profile checked as the tree is configured (a fixture profile).
 feastdates_test(NAME profile_checks UNLESS "${once}"
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER}

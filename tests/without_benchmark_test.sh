@@ -2,24 +2,22 @@
 # SPDX-License-Identifier: MIT
 # A machine with GoogleTest and without Google Benchmark, on a copy of the
 # source tree with Benchmark hidden from CMake: the release preset must
-# configure the tests and leave the benchmarks out with one line that says
-# why and no warning.  (That the program preset then builds a program that
-# answers, first_command proves on the same copy, and ways_in on a machine
-# that has nothing.)  Packaging built the program and its man page alone: a
-# .deb, and not one test built or run.
+# configure the tests, leave the benchmarks out with one line that says why
+# and no warning, and build the program.  Packaging built the program and
+# its man page alone: a .deb, and not one test built or run.
 # Usage: without_benchmark_test.sh WHERE  (tree_copy.sh names its copy there, packaged)
 set -euo pipefail
 cd "$(cat "$1")"
-# A folder of its own, beside first_command's build/release.
-build=build/without-benchmark
-rm -rf "$build"
-cmake --preset release -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON > "$build.log" 2>&1 ||
-  { cat "$build.log"; exit 1; }
-[ "$(grep -c 'Google Benchmark is not installed: the benchmarks are left out' "$build.log")" -eq 1 ] ||
-  { cat "$build.log"; exit 1; }
-if grep -q -i 'warning' "$build.log"; then cat "$build.log"; exit 1; fi
-[ -e "$build/tests/Makefile" ] && [ ! -e "$build/bench" ]
+rm -rf build/release
+cmake --preset release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON > configure.log 2>&1 || { cat configure.log; exit 1; }
+[ "$(grep -c 'Google Benchmark is not installed: the benchmarks are left out' configure.log)" -eq 1 ] ||
+  { cat configure.log; exit 1; }
+if grep -q -i 'warning' configure.log; then cat configure.log; exit 1; fi
+[ -e build/release/tests/Makefile ] && [ ! -e build/release/bench ]
+cmake --build --preset program -j 4 > build.log 2>&1
+printf '2024\n0\n' | build/release/feastdates > transcript
+printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
+  cmp - transcript
 ls build/package/feastdates_*.deb build/package/feastdates-dbgsym_*.deb > /dev/null
 if grep -E 'Linking CXX executable .*_tests|ctest' build/package/build.log; then echo "packaging built or ran tests" >&2; exit 1; fi
-rm -rf "$build" "$build.log"
 echo "without benchmark ok"

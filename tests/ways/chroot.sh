@@ -9,6 +9,9 @@
 #       Once, before the others: the apt variant's tarball of this machine's
 #       Debian release (scripts/debian-chroot apt), and beside it the shared
 #       cache of downloaded Debian packages and npm's cache.
+#   chroot_fresh_tree FOLDER
+#       Copies SOURCE_DIR into FOLDER as a fresh clone has it: no build, no
+#       git folder, no npm install.
 #   chroot_kept TARGET...
 #       Prints the folder of a kept chroot: the tarball's, with the Debian
 #       packages that `scripts/install-deps TARGET` of SOURCE_DIR installs
@@ -29,6 +32,16 @@
 #       the copy's manually installed packages are checked to be exactly the
 #       tarball's and the key's.  Returns SCRIPT's status; any number of
 #       runs go side by side.
+#
+# For example, the README's DOS way in:
+#   source tests/ways/chroot.sh
+#   chroot_init "$source_dir"
+#   chroot_fresh_tree "$work/tree"
+#   root=$(chroot_kept dos)
+#   chroot_run "$root" "$work/tree" 'scripts/install-deps dos && cmake --preset dos && ...'
+# The kept chroots are folders ways/KEY/root beside the tarball (the list of
+# packages in ways/KEY/packages, the making's log in ways/KEY/making.log);
+# removing ways/ while no test runs only makes them anew.
 
 # Where kept chroots live, and what they are made from.
 chroot_init() {
@@ -40,6 +53,12 @@ chroot_init() {
   chroot_kept_dir=$chroot_cache/ways
   mkdir -p "$chroot_debs/partial" "$chroot_npm_cache" "$chroot_kept_dir"
   chroot_tarball_sum=$(sha256sum < "$chroot_tarball" | cut -d' ' -f1)
+}
+
+chroot_fresh_tree() {
+  mkdir -p "$1"
+  tar -C "$chroot_source" --exclude=./build --exclude=./.git --exclude=./node_modules \
+    --exclude=./tests/wasi/lowest-node/node_modules -cf - . | tar -C "$1" -xf -
 }
 
 # The command that enters a mount and process namespace of our own: anyone
@@ -54,11 +73,13 @@ chroot_namespace() {
 }
 
 chroot_kept() {
-  local packages key kept
+  local packages key kept tree status=0
   packages=$(for target in "$@"; do "$chroot_source/scripts/install-deps" --list "$target"; done | sort -u)
   key=$(printf '%s\n%s\n' "$chroot_tarball_sum" "$packages" | sha256sum | cut -c1-16)
   kept=$chroot_kept_dir/$key
   if [ ! -d "$kept/root" ]; then
+    tree=$(mktemp -d)
+    chroot_fresh_tree "$tree"
     # Made by the commands themselves, from the tarball, each time the key
     # is new: run on the kept chroot, they then find everything there.
     # The Debian packages' cache is shared by every run on this machine, and
@@ -66,7 +87,7 @@ chroot_kept() {
     # failing on apt's lock.
     # shellcheck disable=SC2046 # the namespace's command and options
     flock "$chroot_debs.lock" $(chroot_namespace) bash -euc '
-      kept=$1 tarball=$2 debs=$3 source=$4 targets=$5 packages=$6
+      kept=$1 tarball=$2 debs=$3 tree=$4 targets=$5 packages=$6
       [ ! -d "$kept/root" ] || exit 0  # made by another run while this one waited
       # Chroots that no run used for a week.
       find "$(dirname "$kept")" -mindepth 1 -maxdepth 1 -mtime +7 -exec rm -rf --one-file-system {} +
@@ -80,8 +101,7 @@ chroot_kept() {
       mount --bind "$debs" "$root/var/cache/apt/archives"
       cp /etc/resolv.conf "$root/etc/resolv.conf"
       mkdir "$root/src"
-      tar -C "$source" --exclude=./build --exclude=./.git --exclude=./node_modules \
-        --exclude=./tests/wasi/lowest-node/node_modules -cf - . | tar -C "$root/src" -xf -
+      tar -C "$tree" -cf - . | tar -C "$root/src" -xf -
       status=0
       chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -euc "
         apt-mark showmanual > /tarball-manual
@@ -98,8 +118,9 @@ chroot_kept() {
       mv "$root/tarball-manual" "$new/tarball-manual"
       printf "%s\n" "$packages" > "$new/packages"
       mv "$new" "$kept"
-    ' _ "$kept" "$chroot_tarball" "$chroot_debs" "$chroot_source" "$*" "$packages" ||
-      { echo "FAIL: no chroot with: ${packages//$'\n'/ }" >&2; return 1; }
+    ' _ "$kept" "$chroot_tarball" "$chroot_debs" "$tree" "$*" "$packages" || status=$?
+    rm -rf "$tree"
+    [ $status -eq 0 ] || { echo "FAIL: no chroot with: ${packages//$'\n'/ }" >&2; return 1; }
   fi
   touch "$kept"
   echo "$kept/root"

@@ -94,9 +94,7 @@ expected='Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 o
 test_tools='googletest libgtest-dev libgmock-dev strace valgrind chromium firefox-esr webkit2gtk-driver xvfb xdotool wabt'
 
 # The tree as a fresh clone has it: no build, no npm install.
-mkdir "$work/tree"
-tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./node_modules \
-  --exclude=./tests/wasi/lowest-node/node_modules -cf - . | tar -C "$work/tree" -xf -
+chroot_fresh_tree "$work/tree"
 
 # way PRESET: the README's way in to PRESET, in a chroot of its own.
 way() {

@@ -56,7 +56,7 @@ class FeastTable : public testing::TestWithParam<Known> {};
 TEST_P(FeastTable, GivesThisDate) { EXPECT_EQ(GetParam().calculator(GetParam().year), GetParam().date); }
 INSTANTIATE_TEST_SUITE_P(Years, FeastTable,
                          testing::Values(
-                             // Orthodox: both ends of its range (4 April, 8 May) and the turn of the month.
+                             // Orthodox Easter: both ends of its range (4 April, 8 May) and the turn of the month.
                              Orthodox(1915, {4, kApril}), Orthodox(1947, {13, kApril}), Orthodox(1901, {14, kApril}),
                              Orthodox(1905, {30, kApril}), Orthodox(1910, {1, kMay}), Orthodox(1983, {8, kMay}),
                              Orthodox(2000, {30, kApril}), Orthodox(2024, {5, kMay}),

@@ -7,8 +7,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import * as dialogue from '../support/dialogue.mjs';
 
-export const kPrompt = 'Year (0 to quit) = ';
+export const kPrompt = dialogue.prompt;
 
 // Serves `folder` with Python's http.server, as the README tells a user to;
 // resolves to { url, stop }.

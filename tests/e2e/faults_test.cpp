@@ -72,19 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReadFaultTest,
                                                      kPrompt + k2024 + kPrompt + ErrorReport(106), 106, "strace-read"}),
                          RowName<ReadFault>);
 
-// A year's date line as the program writes it from an ISO date of the
-// recorded calendar data: "2000-04-30" is "30 of April".
-std::string DateLineOf(const std::string& iso) {
+// A year's date line as the program writes it from the recorded calendar
+// data: "2000-04-30" is "30 of April".  A feast without recorded dates
+// gets a line that says so, which no output holds.
+std::string DateLineOf(const golden::Year& row, const std::string& feast) {
+  const std::string iso = golden::DateOf(row, feast);
+  if (iso.empty()) return "(tests/data/golden_1900_2099.csv has no dates of " + feast + ")";
   return dialogue::DateLine(std::stoi(iso.substr(8, 2)), std::stoi(iso.substr(5, 2)));
-}
-
-// The calendar programs' date of the feast that a report dates.
-std::string GoldenDate(const golden::Year& row, const std::string& feast) {
-  if (feast == "orthodox") return row.orthodox_easter;
-  if (feast == "catholic") return row.western_easter;
-  if (feast == "jewish") return row.passover;
-  ADD_FAILURE() << "tests/data/golden_1900_2099.csv has no dates of the feast " << feast;
-  return "";
 }
 
 // The years 1900 to 2099 in one dialogue, as calendar programs of others
@@ -100,8 +94,7 @@ Dialogue TwoCenturies() {
        golden::ReadDates(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/golden_1900_2099.csv")) {
     two.input += row.year + "\n";
     std::vector<std::string> dates;
-    for (const dialogue::Heading& heading : dialogue::Said().headings)
-      dates.push_back(DateLineOf(GoldenDate(row, heading.feast)));
+    for (const dialogue::Heading& heading : dialogue::Said().headings) dates.push_back(DateLineOf(row, heading.feast));
     two.output += Reports(dates) + kPrompt;
   }
   two.input += "0\n";

@@ -2,9 +2,13 @@
 /* The floor for feastdates's batch and start-up costs: the same read and
  * write requests, with nothing computed.  It reads standard input through a
  * 256-byte buffer, refilled when empty and a byte is needed, and answers
- * each line with the prompt and the statements of a positive year's three
- * reports (fixed texts, as long as the year 2000's), until a line "0". */
+ * each line with the prompt and the statements of a positive year's
+ * reports (fixed texts, the year 2000's), until a line "0".  The texts are
+ * the program's words: bench/floor_words.sh writes floor_words.h from
+ * tests/data/dialogue.txt. */
 #include <unistd.h>
+
+#include "floor_words.h"
 
 static char buffer[256];
 static ssize_t position, fill;
@@ -25,16 +29,11 @@ static void say(const char* text, size_t size) {
 
 int main(void) {
   for (;;) {
-    SAY("Year (0 to quit) = ");
+    SAY(FLOOR_PROMPT);
     int c, length = 0, zero = 0;
     while ((c = next_byte()) >= 0 && c != '\n') zero = ++length == 1 && c == '0';
     if (c < 0 || (zero && length == 1)) return 0;
-    SAY("\r\n");
-    // One row a report, as the program writes them.
-    // clang-format off
-    SAY("Orthodox:\r\n"); SAY("30 of April\r\n"); SAY("\r\n");
-    SAY("Catholic:\r\n"); SAY("23 of April\r\n"); SAY("\r\n");
-    SAY("Jewish:\r\n");   SAY("20 of April\r\n"); SAY("\r\n");
-    // clang-format on
+    // The statements of the answer, as the program writes them.
+    FLOOR_ANSWER
   }
 }

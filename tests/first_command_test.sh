@@ -13,6 +13,8 @@
 # jobs that CMAKE_BUILD_PARALLEL_LEVEL names.
 # Usage: first_command_test.sh WHERE  (tree_copy.sh names its copy there, packaged with 3 jobs)
 set -euo pipefail
+# shellcheck source=support/dialogue.sh
+. "$(dirname "$0")/support/dialogue.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$(cat "$1")"
@@ -23,8 +25,9 @@ if grep -q -i 'warning' configure.log; then cat configure.log; exit 1; fi
 cmake --build --preset program -j 4 > build.log 2>&1
 [ ! -e build/release/tests ]
 printf '2024\n0\n' | build/release/feastdates > transcript
-printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
-  cmp - transcript
+dialogue_transcript expected 2024
+printf '%s' "$expected" > expected
+same_bytes "the answer to 2024" expected transcript
 
 prefix=$work/prefix
 mkdir -p "$prefix/bin" "$prefix/share/man"  # what a fresh Debian has of /usr/local

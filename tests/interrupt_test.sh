@@ -9,6 +9,8 @@
 # that never writes it).
 # Usage: interrupt_test.sh STATUS COMMAND...  (COMMAND runs the program)
 set -euo pipefail
+# shellcheck source=support/dialogue.sh
+. "$(dirname "$0")/support/dialogue.sh"
 expected=$1
 shift
 work=$(mktemp -d)
@@ -22,7 +24,7 @@ exec 4<> "$work/input"
 env --default-signal=INT "$@" < "$work/input" > "$work/output" 2> "$work/errors" &
 program=$!
 exec 3< "$work/output"
-prompt='Year (0 to quit) = '
+prompt=$dialogue_prompt
 shown=''
 IFS= read -r -t 60 -N ${#prompt} -u 3 shown || true
 [ "$shown" = "$prompt" ] || { kill "$program"; echo "no prompt: $(printf '%s' "$shown" | od -c)" >&2; exit 1; }

@@ -7,6 +7,8 @@
 # its man page alone: a .deb, and not one test built or run.
 # Usage: without_benchmark_test.sh WHERE  (tree_copy.sh names its copy there, packaged)
 set -euo pipefail
+# shellcheck source=support/dialogue.sh
+. "$(dirname "$0")/support/dialogue.sh"
 cd "$(cat "$1")"
 rm -rf build/release
 cmake --preset release -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON > configure.log 2>&1 || { cat configure.log; exit 1; }
@@ -16,8 +18,9 @@ if grep -q -i 'warning' configure.log; then cat configure.log; exit 1; fi
 [ -e build/release/tests/Makefile ] && [ ! -e build/release/bench ]
 cmake --build --preset program -j 4 > build.log 2>&1
 printf '2024\n0\n' | build/release/feastdates > transcript
-printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' |
-  cmp - transcript
+dialogue_transcript expected 2024
+printf '%s' "$expected" > expected
+same_bytes "the answer to 2024" expected transcript
 ls build/package/feastdates_*.deb build/package/feastdates-dbgsym_*.deb > /dev/null
 if grep -E 'Linking CXX executable .*_tests|ctest' build/package/build.log; then echo "packaging built or ran tests" >&2; exit 1; fi
 echo "without benchmark ok"

@@ -10,6 +10,8 @@
 # caller of main of every report.
 # Usage: break_handler_test.sh RUNNER PROGRAM.COM PROGRAM.ELF LLVM-OBJDUMP ADDR2LINE
 set -euo pipefail
+# shellcheck source=../support/dialogue.sh
+. "$(dirname "$0")/../support/dialogue.sh"
 runner=$1
 program=$2
 elf=$3
@@ -35,14 +37,11 @@ printf '\x23' | dd of="$work/$name" bs=1 seek=$((offset + 1)) conv=notrunc statu
 status=0
 printf '2024\r\n0\r\n' | "$runner" "$work/$name" > "$work/out" || status=$?
 caller=$( (printf 'x\r\n' | "$runner" "$program" || true) | tr -d '\r' | sed -n '3s/^  0x//p')
-expected=$(printf 'Year (0 to quit) = Runtime error 0 at 0x%s\r\n  0x%s\r\n  0x%s\r\n\r\n' "$returns" "$returns" "$caller")
+dialogue_error report 0 "$returns" "$caller"
+printf '%s' "$dialogue_prompt$report" > "$work/expected"
 failed=0
-if [ "$(cat "$work/out")" != "$expected" ]; then
-  echo "the break during the read wrote:" >&2
-  od -c "$work/out" | head -n 12 >&2
-  echo "not the report of error 0 at 0x$returns, caller 0x$caller" >&2
-  failed=1
-fi
+same_bytes "the break during the read: not the report of error 0 at 0x$returns, caller 0x$caller;" \
+  "$work/expected" "$work/out" || failed=1
 [ "$status" -eq 0 ] || { echo "exit status $status, not 0" >&2; failed=1; }
 line=$("$addr2line" -e "$elf" "0x$returns")
 [[ "$line" == src/base/system_dos.cpp:* ]] || { echo "0x$returns is $line, not the DOS seam" >&2; failed=1; }

@@ -9,16 +9,16 @@
 # rest of the line after 2000, skipped with it (2000, then 2024, and 0).
 # Usage: other_drive_test.sh RUNNER PROGRAM.COM
 set -euo pipefail
+# shellcheck source=../support/dialogue.sh
+. "$(dirname "$0")/../support/dialogue.sh"
 runner=$1
 program=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/feastdates-other-drive.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 printf '2000%252s\x1a\r\n2024\r\n0\r\n' '' > "$work/in"
-prompt='Year (0 to quit) = '
-answer_2000=$'\r\nOrthodox:\r\n30 of April\r\n\r\nCatholic:\r\n23 of April\r\n\r\nJewish:\r\n20 of April\r\n\r\n'
-answer_2024=$'\r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\n'
-printf '%s' "$prompt$answer_2000$prompt$answer_2024$prompt" > "$work/expected"
+dialogue_transcript expected 2000 2024
+printf '%s' "$expected" > "$work/expected"
 
 failed=0
 for drive in C D; do
@@ -28,11 +28,7 @@ for drive in C D; do
   else
     FEASTDATES_DOSBOX_INPUT_DRIVE=$drive "$runner" "$program" < "$work/in" > "$work/out" || status=$?
   fi
-  if ! cmp -s "$work/expected" "$work/out"; then
-    echo "input on $drive: not 2000, 2024 and 0:" >&2
-    diff <(od -c "$work/expected") <(od -c "$work/out") >&2 || true
-    failed=1
-  fi
+  same_bytes "input on $drive, 2000, 2024 and 0," "$work/expected" "$work/out" || failed=1
   [ "$status" -eq 0 ] || { echo "input on $drive: exit status $status, not 0" >&2; failed=1; }
 done
 [ "$failed" -eq 0 ] && echo "input from a file on C: and on D:: the Ctrl-Z byte is a byte of the line"

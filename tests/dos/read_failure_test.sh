@@ -22,6 +22,8 @@
 # or exactly as much as it needs, and see whether it wrote past its block.
 # Usage: read_failure_test.sh RUNNER PROGRAM.COM INJECT.COM PROGRAM.ELF LLVM-OBJDUMP
 set -euo pipefail
+# shellcheck source=../support/dialogue.sh
+. "$(dirname "$0")/../support/dialogue.sh"
 runner=$1
 program=$2
 inject=$3
@@ -30,8 +32,8 @@ objdump=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/feastdates-read-failure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-prompt='Year (0 to quit) = '
-answer_2024=$'\r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\n'
+prompt=$dialogue_prompt
+dialogue_answer answer_2024 2024
 # Every read failure is stopped by the read's I/O check, where a token that
 # does not convert is stopped too: its report gives the location and the
 # caller of main.
@@ -43,12 +45,11 @@ report_pattern='Runtime error 106 at 0x([0-9A-F]{8})
 location=${BASH_REMATCH[1]}
 caller=${BASH_REMATCH[2]}
 for number in 1 6 30 31 106 150 152; do
-  printf -v "report_$number" 'Runtime error %s at 0x%s\r\n  0x%s\r\n  0x%s\r\n\r\n' \
-    "$number" "$location" "$location" "$caller"
+  dialogue_error "report_$number" "$number" "$location" "$caller"
 done
 read_returns=$(printf '%08X' $((0x$("$(dirname "$0")/read_request.sh" "$objdump" "$elf") + 2)))
 for at in "$read_returns" 00000000; do
-  printf -v "break_at_$at" 'Runtime error 0 at 0x%s\r\n  0x%s\r\n  0x%s\r\n\r\n' "$at" "$at" "$caller"
+  dialogue_error "break_at_$at" 0 "$at" "$caller"
 done
 break_at_read=break_at_$read_returns
 
@@ -68,11 +69,8 @@ check() {
   mkdir "$folder"
   printf '%s' "$input" | FEASTDATES_DOSBOX_WITH="$program" FEASTDATES_DOSBOX_GIVE_BACK="$folder" \
     "$runner" "$inject" "$(basename "$program" | tr '[:lower:]' '[:upper:]')" $fault > "$folder/out" || actual=$?
-  if ! cmp -s "$folder/out" <(printf '%s' "$output"); then
-    echo "$name ($fault): the output differs:" >&2
-    diff <(printf '%s' "$output" | od -c) <(od -c "$folder/out") >&2 || true
-    failed=1
-  fi
+  printf '%s' "$output" > "$folder/expected"
+  same_bytes "$name ($fault): the output" "$folder/expected" "$folder/out" || failed=1
   [ "$actual" -eq "$status" ] || { echo "$name ($fault): exit status $actual, not $status" >&2; failed=1; }
   if ! cmp -s "$folder/INJECT.TXT" <(printf '%s' "$expected_seen"); then
     echo "$name ($fault): the loader saw $(tr '\r\n' ' ' < "$folder/INJECT.TXT" 2> /dev/null || echo nothing)," \

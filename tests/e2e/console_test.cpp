@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "dialogue.h"
 #include "needs.h"
 #include "run_program.h"
 #include "transcript.h"
@@ -16,7 +18,8 @@
 namespace feastdates::testing {
 namespace {
 
-const std::string kAsked = "Year (0 to quit) =";
+// The prompt without its trailing blank, which wine shows as a cursor move.
+const std::string kAsked = kPrompt.substr(0, kPrompt.find_last_not_of(' ') + 1);
 
 FEASTDATES_NEEDS(WindowsConsole, AYearIsAnsweredAndALineBeginningWithCtrlZEndsTheInput, "console");
 TEST(WindowsConsole, AYearIsAnsweredAndALineBeginningWithCtrlZEndsTheInput) {
@@ -26,13 +29,18 @@ TEST(WindowsConsole, AYearIsAnsweredAndALineBeginningWithCtrlZEndsTheInput) {
   ASSERT_TRUE(console.WaitUntilKeysGoStraightToTheProgram());
   console.Type("2024\r");
   const std::string answer = console.ShownUntil(kAsked, 60'000);
-  for (const char* line : {"Orthodox:", " 5 of May", "Catholic:", "31 of March", "Jewish:", "23 of April", "Year"}) {
+  // Each report's heading and date, and the prompt's first word after them.
+  std::vector<std::string> lines;
+  const std::vector<std::string> headings = dialogue::HeadingTexts(), &dates = dialogue::DatesOf("2024");
+  for (std::size_t n = 0; n < headings.size(); ++n) lines.insert(lines.end(), {headings[n], dates.at(n)});
+  lines.push_back(kAsked.substr(0, kAsked.find(' ')));
+  for (const std::string& line : lines) {
     EXPECT_NE(answer.find(line), std::string::npos) << line << " in " << Visible(answer);
   }
-  EXPECT_EQ(answer.find("Runtime error"), std::string::npos) << Visible(answer);
+  EXPECT_EQ(answer.find(dialogue::ErrorReportLead()), std::string::npos) << Visible(answer);
   console.Type("\x1a\r");
-  const std::string end = console.ShownUntil("Runtime error 106 at 0x", 60'000);
-  EXPECT_NE(end.find("Runtime error 106 at 0x"), std::string::npos) << Visible(end);
+  const std::string end = console.ShownUntil(dialogue::ErrorReportOpening(106), 60'000);
+  EXPECT_NE(end.find(dialogue::ErrorReportOpening(106)), std::string::npos) << Visible(end);
   EXPECT_EQ(console.ExitStatus(), 106);
 }
 

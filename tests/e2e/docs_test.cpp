@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "check_line.h"
+#include "dialogue.h"
 #include "documents.h"
 #include "needs.h"
 #include "run_program.h"
@@ -142,7 +143,7 @@ void SampleErrorReportAndItsSourceLine(const Document& doc, const Said& said) {
   const bool exact = FEASTDATES_EXACT_FIGURES;
   const std::string report = doc.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const Outcome outcome = RunFeastdates({.input = year[1].str() + "\n"});
-  const std::size_t printed = outcome.output.find("Runtime error");
+  const std::size_t printed = outcome.output.find(dialogue::ErrorReportLead());
   ASSERT_NE(printed, std::string::npos) << Visible(outcome.output);
   const std::string written = outcome.output.substr(printed);
   if (exact) {
@@ -240,7 +241,7 @@ void CtrlDOnATerminal(const Document&, const Said& said) {
   // without an answer: what it shows by then is all it shows.
   ASSERT_TRUE(terminal.TypeAndWaitUntilItAsksAgain("2024\x04"));
   for (int typed = 0; typed < more; ++typed) {
-    EXPECT_EQ(terminal.ShownSoFar().find("Orthodox:"), std::string::npos)
+    EXPECT_EQ(terminal.ShownSoFar().find(dialogue::HeadingTexts().at(0)), std::string::npos)
         << "answered after " << typed << " more Ctrl-D";
     if (typed + 1 < more) {
       ASSERT_TRUE(terminal.TypeAndWaitUntilItAsksAgain("\x04"));
@@ -249,10 +250,13 @@ void CtrlDOnATerminal(const Document&, const Said& said) {
     }
   }
   // The terminal turns each LF into CR LF (ONLCR), the program's CR LF too.
-  std::string answer = terminal.ShownUntil("23 of April\r\r\n\r\r\n" + kPrompt, 60'000);
+  // What follows the answer's first statement, the empty line, is the
+  // program's alone.
+  std::string awaited = AnswerTo("2024").substr(dialogue::Said().answer.size()) + kPrompt;
+  ReplaceAll(awaited, "\r\n", "\r\r\n");
+  std::string answer = terminal.ShownUntil(awaited, 60'000);
   ReplaceAll(answer, "\r\r\n", "\r\n");
-  EXPECT_NE(answer.find(Reports(" 5 of May", "31 of March", "23 of April") + kPrompt), std::string::npos)
-      << Visible(answer);
+  EXPECT_NE(answer.find(AnswerTo("2024") + kPrompt), std::string::npos) << Visible(answer);
   terminal.Type("\x04");
   EXPECT_EQ(terminal.ExitStatus(), 106);
 }
@@ -266,15 +270,15 @@ void EveryDateIsTheProgramsForItsYear(const Document& doc, const Said&) {
     std::regex pattern;
     std::size_t year, day, month;  // their groups
   };
+  const std::string months = "(" + dialogue::MonthNames() + ")";
   const std::vector<Form> forms = {
-      {std::regex(R"(`?\s?(-?[0-9]+) of (March|April|May)`?\s+for\s+([0-9]+))"), 3, 1, 2},
-      {std::regex(R"(([0-9]+)\s+(?:falls?\s+)?on\s+(-?[0-9]+)\s+(?:of\s+)?(March|April|May))"), 1, 2, 3},
+      {std::regex(R"(`?\s?(-?[0-9]+) of )" + months + R"(`?\s+for\s+([0-9]+))"), 3, 1, 2},
+      {std::regex(R"(([0-9]+)\s+(?:falls?\s+)?on\s+(-?[0-9]+)\s+(?:of\s+)?)" + months), 1, 2, 3},
   };
-  const std::vector<std::pair<std::regex, std::string>> feasts = {
-      {std::regex("Orthodox"), "Orthodox"},
-      {std::regex("Western|Catholic"), "Catholic"},
-      {std::regex("Passover|Jewish"), "Jewish"},
-  };
+  // Each report's feast, by the words that name it in the prose.
+  std::vector<std::pair<std::regex, std::string>> feasts;
+  for (const dialogue::Heading& heading : dialogue::Said().headings)
+    feasts.emplace_back(std::regex(heading.named), heading.feast);
   std::vector<std::pair<std::size_t, std::size_t>> claimed;  // the spans of the claims
   for (const Form& form : forms) {
     for (auto it = std::sregex_iterator(prose.begin(), prose.end(), form.pattern); it != std::sregex_iterator(); ++it) {
@@ -298,7 +302,7 @@ void EveryDateIsTheProgramsForItsYear(const Document& doc, const Said&) {
                 claim[form.day].str() + " of " + claim[form.month].str());
     }
   }
-  static const std::regex kDate(R"((-?[0-9]+)\s+(?:of\s+)?(March|April|May))");
+  static const std::regex kDate(R"((-?[0-9]+)\s+(?:of\s+)?()" + dialogue::MonthNames() + ")");
   for (auto it = std::sregex_iterator(prose.begin(), prose.end(), kDate); it != std::sregex_iterator(); ++it) {
     const auto at = static_cast<std::size_t>(it->position(0));
     bool tied = false;
@@ -318,8 +322,7 @@ const std::vector<int>& PassoverDays() {
     for (int year = 1; year <= kLastScanned; ++year) years += std::to_string(year) + "\n";
     const std::string output = RunFeastdates({.input = years + "0\n"}).output;
     std::vector<int> found = {0};  // no year 0
-    for (std::size_t at = output.find("Jewish:\r\n"); at != std::string::npos; at = output.find("Jewish:\r\n", at + 1))
-      found.push_back(std::stoi(output.substr(at + 9, 8)));
+    for (const std::string& line : DateLines(output, "jewish")) found.push_back(std::stoi(line));
     EXPECT_EQ(found.size(), static_cast<std::size_t>(kLastScanned) + 1) << "a year without a Passover report";
     return found;
   }();
@@ -351,15 +354,19 @@ void OverflowBegins(const Document&, const Said& said) {
   const int error = std::stoi(said[0][2].str());
   const Outcome before = RunFeastdates({.input = std::to_string(from - 1) + "\n0\n"});
   EXPECT_EQ(before.exit_status, 0) << Visible(before.output);
-  EXPECT_NE(DateLine(before.output, "Jewish"), "");
+  EXPECT_NE(DateLine(before.output, "jewish"), "");
   for (const std::int64_t year : {from, from + 1, std::int64_t{std::numeric_limits<std::int32_t>::max()}}) {
     SCOPED_TRACE(year);
     const Outcome outcome = RunFeastdates({.input = std::to_string(year) + "\n0\n"});
     EXPECT_EQ(outcome.exit_status, error);
-    const std::string orthodox = DateLine(outcome.output, "Orthodox"), catholic = DateLine(outcome.output, "Catholic");
-    ASSERT_NE(orthodox, "") << Visible(outcome.output);
-    ASSERT_NE(catholic, "") << Visible(outcome.output);
-    const std::string written = kPrompt + ReportsBeforeTheOverflow(orthodox, catholic);
+    // The reports before Passover's are written.
+    std::vector<std::string> dates;
+    for (const dialogue::Heading& heading : dialogue::Said().headings) {
+      if (heading.feast == "jewish") break;
+      dates.push_back(DateLine(outcome.output, heading.feast));
+      ASSERT_NE(dates.back(), "") << heading.text << " in " << Visible(outcome.output);
+    }
+    const std::string written = kPrompt + Reports(dates);
     EXPECT_TRUE(SameForm(outcome.output, written + ErrorReport(error)));
   }
 }
@@ -427,7 +434,8 @@ void YearsOneLineEach(const Document& doc, const Said& said) {
     const std::size_t next = dialogue.find(kPrompt, at + kPrompt.size());
     const std::string reports = dialogue.substr(at, next - at);
     expected += std::to_string(year);
-    for (const char* feast : {"Orthodox", "Catholic", "Jewish"}) expected += "," + Unpadded(DateLine(reports, feast));
+    for (const dialogue::Heading& heading : dialogue::Said().headings)
+      expected += "," + Unpadded(DateLine(reports, heading.feast));
     expected += "\n";
     at = next;
   }

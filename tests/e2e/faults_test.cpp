@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue.h"
 #include "golden_dates.h"
 #include "needs.h"
 #include "run_program.h"
@@ -17,8 +18,8 @@
 namespace feastdates::testing {
 namespace {
 
-const std::string k2000 = Reports("30 of April", "23 of April", "20 of April");
-const std::string k2024 = Reports(" 5 of May", "31 of March", "23 of April");
+const std::string k2000 = AnswerTo("2000");
+const std::string k2024 = AnswerTo("2024");
 
 // A failed read counts as end of input.  Before any number, 106 stands in
 // for the system's code.  After the digits of a number without their line
@@ -71,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReadFaultTest,
                                                      kPrompt + k2024 + kPrompt + ErrorReport(106), 106, "strace-read"}),
                          RowName<ReadFault>);
 
-// A year's date line as the program writes it from an ISO date of the
-// recorded calendar data: "2000-04-30" is "30 of April", the day padded to
-// two columns.
-std::string DateLineOf(const std::string& iso) {
-  static const char* const kMonths[] = {"", "", "", "March", "April", "May"};
-  const int month = std::stoi(iso.substr(5, 2)), day = std::stoi(iso.substr(8, 2));
-  return (day < 10 ? " " : "") + std::to_string(day) + " of " + kMonths[month];
+// A year's date line as the program writes it from the recorded calendar
+// data: "2000-04-30" is "30 of April".  A feast without recorded dates
+// gets a line that says so, which no output holds.
+std::string DateLineOf(const golden::Year& row, const std::string& feast) {
+  const std::string iso = golden::DateOf(row, feast);
+  if (iso.empty()) return "(tests/data/golden_1900_2099.csv has no dates of " + feast + ")";
+  return dialogue::DateLine(std::stoi(iso.substr(8, 2)), std::stoi(iso.substr(5, 2)));
 }
 
 // The years 1900 to 2099 in one dialogue, as calendar programs of others
@@ -88,15 +89,37 @@ struct Dialogue {
 };
 
 Dialogue TwoCenturies() {
-  Dialogue dialogue{"", kPrompt};
+  Dialogue two{"", kPrompt};
   for (const golden::Year& row :
        golden::ReadDates(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/golden_1900_2099.csv")) {
-    dialogue.input += row.year + "\n";
-    dialogue.output +=
-        Reports(DateLineOf(row.orthodox_easter), DateLineOf(row.western_easter), DateLineOf(row.passover)) + kPrompt;
+    two.input += row.year + "\n";
+    std::vector<std::string> dates;
+    for (const dialogue::Heading& heading : dialogue::Said().headings) dates.push_back(DateLineOf(row, heading.feast));
+    two.output += Reports(dates) + kPrompt;
   }
-  dialogue.input += "0\n";
-  return dialogue;
+  two.input += "0\n";
+  return two;
+}
+
+// The statements of the dialogue "2000, then 0", each one write request.
+std::vector<std::string> StatementsOf2000() {
+  std::vector<std::string> statements = {kPrompt};
+  for (const std::string& statement : dialogue::AnswerStatements(dialogue::DatesOf("2000")))
+    statements.push_back(statement);
+  statements.push_back(kPrompt);
+  return statements;
+}
+
+// Which write request of that dialogue writes its first date line, from 1:
+// after the prompt, the answer's empty line and the statements of the first
+// report before its date.
+int FirstDateLineWrite() {
+  const std::vector<std::string>& report = dialogue::Said().report;
+  int before = 0;
+  while (static_cast<std::size_t>(before) < report.size() &&
+         report[static_cast<std::size_t>(before)].find("{date}") == std::string::npos)
+    ++before;
+  return 2 + before + 1;
 }
 
 // Real write faults.  Everything that earlier statements wrote stays
@@ -122,7 +145,12 @@ struct WriteFault {
 void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
 
 std::vector<WriteFault> WriteFaults() {
-  const std::string whole = kPrompt + k2000 + kPrompt;
+  const std::vector<std::string> statements = StatementsOf2000();
+  const std::string whole = dialogue::Joined(statements);
+  // Where the first three statements end.
+  const long prompt = static_cast<long>(statements[0].size()),
+             second = prompt + static_cast<long>(statements[1].size()),
+             third = second + static_cast<long>(statements[2].size());
   std::vector<WriteFault> faults = {
       {.name = "FullDevice", .input = "2000\n0\n", .stdout_kind = Stdout::kDevFull, .needs = "any-stream"},
       {.name = "ClosedPipe", .input = "2000\n0\n", .stdout_kind = Stdout::kClosedPipe, .needs = "any-stream"},
@@ -130,18 +158,20 @@ std::vector<WriteFault> WriteFaults() {
       // What the reader read stays read, and the program's next write ends
       // it with 101.
       {.name = "AReaderThatLeavesMidDialogue", .input = "2000\n", .reader_leaves = true, .needs = "pipe"},
-      // The fourth statement of the year, its first date line.
-      {.name = "InjectedFailureOfTheFourthWrite",
+      // The statement of the year's first date line.
+      {.name = "InjectedFailureOfTheFirstDateLine",
        .input = "2000\n",
-       .failing_write = 4,
-       .output = kPrompt + "\r\nOrthodox:\r\n" + ErrorReport(101),
+       .failing_write = FirstDateLineWrite(),
+       .output = dialogue::Joined(
+                     std::vector<std::string>(statements.begin(), statements.begin() + FirstDateLineWrite() - 1)) +
+                 ErrorReport(101),
        .needs = "strace-write"},
       // The report's own writes fail alone: the report is cut where the file
       // is full, and the exit status is the original error's.
       {.name = "ReportPastAFileSizeLimit",
        .input = "x\n",
        .file_size_limit = static_cast<long>(kPrompt.size()) + 5,
-       .output = kPrompt + "Runti",
+       .output = kPrompt + ErrorReport(106).substr(0, 5),
        .exit_status = 106,
        .needs = "size-limit"},
       {.name = "FileSizeLimitThatTheWholeDialogueFits",
@@ -152,9 +182,9 @@ std::vector<WriteFault> WriteFaults() {
        .needs = "size-limit"},
   };
   // A file that may not grow past a limit is a full disk at a byte of our
-  // choosing: before any byte, inside the prompt, inside and between
-  // statements, one byte short of the whole.
-  for (const long limit : {0L, 19L, 21L, 30L, 100L, static_cast<long>(whole.size()) - 1}) {
+  // choosing: before any byte, inside the prompt, between statements,
+  // inside one, one byte short of the whole.
+  for (const long limit : {0L, prompt / 2, prompt, second, (second + third) / 2, static_cast<long>(whole.size()) - 1}) {
     faults.push_back({.name = "FileSizeLimitOf" + std::to_string(limit) + "Bytes",
                       .input = "2000\n0\n",
                       .file_size_limit = limit,

@@ -17,7 +17,7 @@ namespace {
 void AnswerTheYear2000(PipeSession& session) {
   EXPECT_EQ(session.ReadUntil(kPrompt), kPrompt);
   session.Type("2000\n");
-  EXPECT_EQ(session.ReadUntil(kPrompt), Reports("30 of April", "23 of April", "20 of April") + kPrompt);
+  EXPECT_EQ(session.ReadUntil(kPrompt), AnswerTo("2000") + kPrompt);
 }
 
 // On a pipe, as from a terminal, a year is answered before any more input

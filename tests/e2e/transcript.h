@@ -8,25 +8,28 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "dialogue.h"
 
 namespace feastdates::testing {
 
-inline const std::string kPrompt = "Year (0 to quit) = ";
+inline const std::string kPrompt = dialogue::Prompt();
 
-// The Orthodox and Catholic reports of one positive year, after the empty
-// line: all that a year past the Passover overflow has written when it stops.
-inline std::string ReportsBeforeTheOverflow(const std::string& orthodox, const std::string& catholic) {
-  return "\r\nOrthodox:\r\n" + orthodox + "\r\n\r\nCatholic:\r\n" + catholic + "\r\n\r\n";
-}
+// All that the program writes for a year that tests/data/dialogue.txt
+// answers, after its prompt: its reports, in full or up to the overflow.
+inline std::string AnswerTo(std::string_view year) { return dialogue::AnswerTo(year); }
 
-// The three reports of one positive year, after the empty line.
-inline std::string Reports(const std::string& orthodox, const std::string& catholic, const std::string& jewish) {
-  return ReportsBeforeTheOverflow(orthodox, catholic) + "Jewish:\r\n" + jewish + "\r\n\r\n";
+// The reports of one positive year with these date lines, after the empty
+// line; fewer dates than reports are all that a year past the Passover
+// overflow has written when it stops.
+inline std::string Reports(const std::vector<std::string>& dates) {
+  return dialogue::Joined(dialogue::AnswerStatements(dates));
 }
 
 // An error report; its three locations are matched by form only.
 inline std::string ErrorReport(int number) {
-  return "Runtime error " + std::to_string(number) + " at 0x########\r\n  0x########\r\n  0x########\r\n\r\n";
+  return dialogue::Joined(dialogue::ErrorStatements(number, "########", "########"));
 }
 
 // Whether `actual` is `expected` byte for byte, each '#' standing for one
@@ -43,7 +46,7 @@ inline bool MatchesByForm(const std::string& actual, const std::string& expected
 // The location on the report's first line ("" when there is no report).
 inline std::string ErrorLocation(const std::string& output) {
   std::smatch match;
-  static const std::regex kFirstLine("Runtime error [0-9]+ at 0x([0-9A-F]{8})\r\n  0x\\1\r\n  0x([0-9A-F]{8})\r\n");
+  static const std::regex kFirstLine(dialogue::ErrorReportPattern());
   return std::regex_search(output, match, kFirstLine) ? match[1].str() : "";
 }
 
@@ -53,12 +56,27 @@ inline std::string ByForm(const std::string& report) {
   return std::regex_replace(report, std::regex("0x[0-9A-F]{8}"), "0x########");
 }
 
-// The date line under a report's heading in the program's output ("" if none).
-inline std::string DateLine(const std::string& output, const std::string& heading) {
-  const std::size_t at = output.find(heading + ":\r\n");
-  if (at == std::string::npos) return "";
-  const std::size_t start = at + heading.size() + 3;
-  return output.substr(start, output.find("\r\n", start) - start);
+// The date lines of the report that dates `feast` (its name in
+// tests/data/dialogue.txt) in the program's output, in their order: what
+// stands in the place of {date} in the statement after its heading's.
+inline std::vector<std::string> DateLines(const std::string& output, std::string_view feast) {
+  const dialogue::Words& said = dialogue::Said();
+  const std::string heading = dialogue::Filled(said.report.at(0), "{heading}", dialogue::HeadingOf(feast));
+  const std::string& date = said.report.at(1);
+  const std::size_t hole = date.find("{date}");
+  const std::string before = heading + date.substr(0, hole), after = date.substr(hole + 6);
+  std::vector<std::string> lines;
+  for (std::size_t at = output.find(before); at != std::string::npos; at = output.find(before, at + 1)) {
+    const std::size_t start = at + before.size();
+    lines.push_back(output.substr(start, output.find(after, start) - start));
+  }
+  return lines;
+}
+
+// The first of them ("" if none).
+inline std::string DateLine(const std::string& output, std::string_view feast) {
+  const std::vector<std::string> lines = DateLines(output, feast);
+  return lines.empty() ? "" : lines[0];
 }
 
 // A date line without the blanks that pad its day to two columns.

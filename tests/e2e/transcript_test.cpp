@@ -45,43 +45,35 @@ TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
 }
 
-const std::string k2000 = Reports("30 of April", "23 of April", "20 of April");
-const std::string k2024 = Reports(" 5 of May", "31 of March", "23 of April");
+const std::string k2000 = AnswerTo("2000");
+const std::string k2024 = AnswerTo("2024");
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, TranscriptTest,
-    ::testing::Values(Transcript{"Year2000", "2000\n0\n", kPrompt + k2000 + kPrompt, 0},
-                      Transcript{"Year2024CrLf", "2024\r\n0\r\n", kPrompt + k2024 + kPrompt, 0},
-                      Transcript{"TwoYearsThenZero", "2000\n2024\n0\n", kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
-                      Transcript{"NegativeYearWritesOnlyTheNextPrompt", "-5\n0\n", kPrompt + kPrompt, 0},
-                      Transcript{"ZeroEndsAtOnce", "0\n", kPrompt, 0},
-                      Transcript{"ZeroInHexadecimal", "$0\n2000\n", kPrompt, 0},
-                      Transcript{"FirstWordOnlyAndBlankLinesWithoutPrompt", "\n   \n2000 and more\n0\n",
-                                 kPrompt + k2000 + kPrompt, 0},
-                      Transcript{"SmallestYear", "1\n0\n",
-                                 kPrompt + Reports(" 9 of April", " 1 of April", "11 of April") + kPrompt, 0},
-                      Transcript{"RulesUnchangedBeyond2099", "20000\n2100\n0\n",
-                                 kPrompt + Reports(" 7 of April", "23 of April", "-23 of March") + kPrompt +
-                                     Reports(" 1 of May", "28 of March", "23 of April") + kPrompt,
-                                 0},
-                      Transcript{"DayZeroAndNegativeDaysPadded", "10525\n19676\n0\n",
-                                 kPrompt + Reports(" 5 of May", " 8 of April", " 0 of March") + kPrompt +
-                                     Reports("20 of April", " 5 of April", "-12 of March") + kPrompt,
-                                 0},
-                      Transcript{"AprilDayAprilDoesNotHave", "67\n0\n",
-                                 kPrompt + Reports(" 2 of May", "17 of April", "31 of April") + kPrompt, 0},
-                      Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n",
-                                 kPrompt + Reports(" 7 of May", "19 of April", "-568641 of March") + kPrompt, 0},
-                      // A Ctrl-Z byte is a byte like any other, on every system.
-                      Transcript{"CtrlZAfterTheYear", "2000 \x1a\n0\n", kPrompt + k2000 + kPrompt, 0},
-                      // A file's Ctrl-Z and Ctrl-C bytes stay bytes at the start of a
-                      // request's delivery too, where a console's would end the input or
-                      // break: here the second 256-byte read begins with them, in the
-                      // rest of the year's line.
-                      Transcript{"CtrlZAndCtrlCBeginningADelivery",
-                                 "2000" + std::string(252, ' ') + "\x1a\x03\r\n2024\r\n0\r\n",
-                                 kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
-                      Transcript{"CrLfAndLoneCr", "2000\r\n-1\r0\r\n", kPrompt + k2000 + kPrompt + kPrompt, 0}),
+    ::testing::Values(
+        Transcript{"Year2000", "2000\n0\n", kPrompt + k2000 + kPrompt, 0},
+        Transcript{"Year2024CrLf", "2024\r\n0\r\n", kPrompt + k2024 + kPrompt, 0},
+        Transcript{"TwoYearsThenZero", "2000\n2024\n0\n", kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
+        Transcript{"NegativeYearWritesOnlyTheNextPrompt", "-5\n0\n", kPrompt + kPrompt, 0},
+        Transcript{"ZeroEndsAtOnce", "0\n", kPrompt, 0}, Transcript{"ZeroInHexadecimal", "$0\n2000\n", kPrompt, 0},
+        Transcript{"FirstWordOnlyAndBlankLinesWithoutPrompt", "\n   \n2000 and more\n0\n", kPrompt + k2000 + kPrompt,
+                   0},
+        Transcript{"SmallestYear", "1\n0\n", kPrompt + AnswerTo("1") + kPrompt, 0},
+        Transcript{"RulesUnchangedBeyond2099", "20000\n2100\n0\n",
+                   kPrompt + AnswerTo("20000") + kPrompt + AnswerTo("2100") + kPrompt, 0},
+        Transcript{"DayZeroAndNegativeDaysPadded", "10525\n19676\n0\n",
+                   kPrompt + AnswerTo("10525") + kPrompt + AnswerTo("19676") + kPrompt, 0},
+        Transcript{"AprilDayAprilDoesNotHave", "67\n0\n", kPrompt + AnswerTo("67") + kPrompt, 0},
+        Transcript{"LastYearBeforeTheOverflow", "178953209\n0\n", kPrompt + AnswerTo("178953209") + kPrompt, 0},
+        // A Ctrl-Z byte is a byte like any other, on every system.
+        Transcript{"CtrlZAfterTheYear", "2000 \x1a\n0\n", kPrompt + k2000 + kPrompt, 0},
+        // A file's Ctrl-Z and Ctrl-C bytes stay bytes at the start of a
+        // request's delivery too, where a console's would end the input or
+        // break: here the second 256-byte read begins with them, in the
+        // rest of the year's line.
+        Transcript{"CtrlZAndCtrlCBeginningADelivery", "2000" + std::string(252, ' ') + "\x1a\x03\r\n2024\r\n0\r\n",
+                   kPrompt + k2000 + kPrompt + k2024 + kPrompt, 0},
+        Transcript{"CrLfAndLoneCr", "2000\r\n-1\r0\r\n", kPrompt + k2000 + kPrompt + kPrompt, 0}),
     NameOf<Transcript>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,48 +83,49 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"EndOfInputAfterBlankLines", "\n   \n", kPrompt + ErrorReport(106), 106},
         Transcript{"NotANumber", "12abc\n", kPrompt + ErrorReport(106), 106},
         Transcript{"TooLarge", "2147483648\n", kPrompt + ErrorReport(106), 106},
-        Transcript{"YearWithoutLineEndThenEnd", "1999",
-                   kPrompt + Reports("11 of April", " 4 of April", " 1 of April") + kPrompt + ErrorReport(106), 106},
-        Transcript{"OverflowInTheAdditionOf17", "178953210\n",
-                   kPrompt + ReportsBeforeTheOverflow("22 of April", "11 of April") + ErrorReport(215), 215},
-        Transcript{"OverflowInTheMultiplicationBy12", "178953211\n",
-                   kPrompt + ReportsBeforeTheOverflow("14 of April", "27 of March") + ErrorReport(215), 215},
-        Transcript{"OverflowInTheAdditionOf3760", "2147479888\n",
-                   kPrompt + ReportsBeforeTheOverflow("28 of April", " 1 of April") + ErrorReport(215), 215},
-        Transcript{"LargestYear", "$7FFFFFFF\n",
-                   kPrompt + ReportsBeforeTheOverflow("27 of April", "14 of April") + ErrorReport(215), 215},
+        Transcript{"YearWithoutLineEndThenEnd", "1999", kPrompt + AnswerTo("1999") + kPrompt + ErrorReport(106), 106},
+        Transcript{"OverflowInTheAdditionOf17", "178953210\n", kPrompt + AnswerTo("178953210") + ErrorReport(215), 215},
+        Transcript{"OverflowInTheMultiplicationBy12", "178953211\n", kPrompt + AnswerTo("178953211") + ErrorReport(215),
+                   215},
+        Transcript{"OverflowInTheAdditionOf3760", "2147479888\n", kPrompt + AnswerTo("2147479888") + ErrorReport(215),
+                   215},
+        Transcript{"LargestYear", "$7FFFFFFF\n", kPrompt + AnswerTo("2147483647") + ErrorReport(215), 215},
         Transcript{"CtrlZAloneIsNotANumber", "\x1a\n0\n", kPrompt + ErrorReport(106), 106}),
     NameOf<Transcript>);
 
 // The date lines that the x86-64 release build wrote for years spread over
-// the whole 32-bit range (tests/data/make_batch.sh recorded them): every
-// target must write the same bytes.  A year past the overflow has only its
-// Orthodox and Catholic lines, a negative year none.
+// the whole 32-bit range (tests/data/make_batch.sh recorded them), a column
+// for each report of tests/data/dialogue.txt: every target must write the
+// same bytes.  A year past the overflow has only the lines before it, a
+// negative year none.
 struct Recorded {
   std::int32_t year;
-  std::string orthodox, catholic, jewish;
+  std::vector<std::string> dates;  // the empty ones after the last left out
 };
 
 std::vector<Recorded> RecordedBatch() {
   std::ifstream csv(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/batch_across_int32.csv");
   std::vector<Recorded> batch;
-  std::string line;
+  std::string line, columns = "year";
+  for (const dialogue::Heading& heading : dialogue::Said().headings) columns += "," + heading.feast;
   std::getline(csv, line);
-  EXPECT_EQ(line, "year,orthodox,catholic,jewish");
+  EXPECT_EQ(line, columns) << "tests/data/batch_across_int32.csv: its columns are not the reports'";
   while (std::getline(csv, line)) {
     std::istringstream fields(line);
     Recorded r;
     std::string year;
     std::getline(fields, year, ',');
-    std::getline(fields, r.orthodox, ',');
-    std::getline(fields, r.catholic, ',');
-    std::getline(fields, r.jewish, ',');
+    for (std::string date; std::getline(fields, date, ',');) r.dates.push_back(date);
+    while (!r.dates.empty() && r.dates.back().empty()) r.dates.pop_back();
     r.year = static_cast<std::int32_t>(std::stoll(year));
     batch.push_back(r);
   }
   EXPECT_GT(batch.size(), 700U) << "the recorded batch is missing";
   return batch;
 }
+
+// Whether a recorded year is answered in full.
+bool InFull(const Recorded& r) { return r.dates.size() == dialogue::Said().headings.size(); }
 
 // The year in one of the spellings the reader takes, chosen by `n`.
 std::string Spelled(std::int32_t year, std::size_t n) {
@@ -165,11 +158,11 @@ TEST(Batch, YearsAcrossThe32BitRangeInOneDialogueAsTheX8664BuildWroteThem) {
   std::vector<std::pair<std::size_t, std::int32_t>> starts;  // where each year's answer begins
   std::size_t n = 0;
   for (const Recorded& r : RecordedBatch()) {
-    if (r.year > 0 && r.jewish.empty()) continue;  // past the overflow: a run of its own below
+    if (r.year > 0 && !InFull(r)) continue;  // past the overflow: a run of its own below
     input += Spelled(r.year, n) + (n % 2 == 0 ? "\r\n" : "\n");
     ++n;
     starts.emplace_back(expected.size(), r.year);
-    if (r.year > 0) expected += Reports(r.orthodox, r.catholic, r.jewish);
+    if (r.year > 0) expected += Reports(r.dates);
     expected += kPrompt;
   }
   input += "0\n";
@@ -191,10 +184,10 @@ TEST(Batch, YearsAcrossThe32BitRangeInOneDialogueAsTheX8664BuildWroteThem) {
 TEST(Batch, YearsPastTheOverflowStopWith215AfterTheLinesTheX8664BuildWrote) {
   std::size_t n = 0;
   for (const Recorded& r : RecordedBatch()) {
-    if (r.year <= 0 || !r.jewish.empty()) continue;
+    if (r.year <= 0 || InFull(r)) continue;
     const Outcome outcome = RunFeastdates({.input = Spelled(r.year, n++) + "\n"});
     EXPECT_EQ(outcome.exit_status, 215) << r.year;
-    const std::string written = kPrompt + ReportsBeforeTheOverflow(r.orthodox, r.catholic);
+    const std::string written = kPrompt + Reports(r.dates);
     EXPECT_TRUE(SameForm(outcome.output, written + ErrorReport(215))) << r.year;
   }
 }

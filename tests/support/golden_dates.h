@@ -17,6 +17,15 @@ struct Year {
   std::string year, orthodox_easter, western_easter, passover;
 };
 
+// The row's date of a feast, by the feast's name in tests/data/dialogue.txt;
+// "" for a feast the calendar programs do not date.
+inline std::string DateOf(const Year& row, const std::string& feast) {
+  if (feast == "orthodox") return row.orthodox_easter;
+  if (feast == "catholic") return row.western_easter;
+  if (feast == "jewish") return row.passover;
+  return "";
+}
+
 // The file's rows in its order; none if the file cannot be read or its
 // header is not the one make_golden.sh writes.
 inline std::vector<Year> ReadDates(const std::string& path) {

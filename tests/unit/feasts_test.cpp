@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue.h"
 #include "feasts/catholic_easter.h"
 #include "feasts/orthodox_easter.h"
 #include "feasts/passover.h"
@@ -56,7 +57,7 @@ class FeastTable : public testing::TestWithParam<Known> {};
 TEST_P(FeastTable, GivesThisDate) { EXPECT_EQ(GetParam().calculator(GetParam().year), GetParam().date); }
 INSTANTIATE_TEST_SUITE_P(Years, FeastTable,
                          testing::Values(
-                             // Orthodox: both ends of its range (4 April, 8 May) and the turn of the month.
+                             // Orthodox Easter: both ends of its range (4 April, 8 May) and the turn of the month.
                              Orthodox(1915, {4, kApril}), Orthodox(1947, {13, kApril}), Orthodox(1901, {14, kApril}),
                              Orthodox(1905, {30, kApril}), Orthodox(1910, {1, kMay}), Orthodox(1983, {8, kMay}),
                              Orthodox(2000, {30, kApril}), Orthodox(2024, {5, kMay}),
@@ -166,18 +167,31 @@ std::string Iso(std::int32_t year, const FeastDate& d) {
   return text;
 }
 
+// The calculator of each report's feast, by its name in tests/data/dialogue.txt.
+FeastDate (*CalculatorOf(const std::string& feast))(std::int32_t) {
+  if (feast == "orthodox") return OrthodoxEaster;
+  if (feast == "catholic") return CatholicEaster;
+  if (feast == "jewish") return Passover;
+  return nullptr;
+}
+
 // Dates printed by ncal (-o, -e) and hebcal ("Pesach I") for 1900-2099;
-// tests/data/make_golden.sh made the file.
-TEST(GoldenCalendars, AllThreeFeastsMatchNcalAndHebcalIn1900To2099) {
+// tests/data/make_golden.sh made the file.  Every report the dialogue
+// writes has its feast's dates there.
+TEST(GoldenCalendars, EveryReportsFeastMatchesNcalAndHebcalIn1900To2099) {
   const std::vector<golden::Year> years = golden::ReadDates(FEASTDATES_GOLDEN);
   ASSERT_EQ(years.size(), 200u) << FEASTDATES_GOLDEN;
-  std::int32_t expected_year = 1900;
-  for (const golden::Year& row : years) {
-    const std::int32_t Y = std::stoi(row.year);
-    EXPECT_EQ(Y, expected_year++);
-    EXPECT_EQ(Iso(Y, OrthodoxEaster(Y)), row.orthodox_easter);
-    EXPECT_EQ(Iso(Y, CatholicEaster(Y)), row.western_easter);
-    EXPECT_EQ(Iso(Y, Passover(Y)), row.passover);
+  for (const dialogue::Heading& heading : dialogue::Said().headings) {
+    SCOPED_TRACE(heading.text);
+    const auto calculator = CalculatorOf(heading.feast);
+    ASSERT_NE(calculator, nullptr) << "no calculator of " << heading.feast << " is tested here";
+    std::int32_t expected_year = 1900;
+    for (const golden::Year& row : years) {
+      const std::int32_t Y = std::stoi(row.year);
+      EXPECT_EQ(Y, expected_year++);
+      ASSERT_NE(golden::DateOf(row, heading.feast), "") << FEASTDATES_GOLDEN << " has no dates of " << heading.feast;
+      EXPECT_EQ(Iso(Y, calculator(Y)), golden::DateOf(row, heading.feast)) << Y;
+    }
   }
 }
 

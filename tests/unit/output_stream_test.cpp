@@ -63,15 +63,15 @@ class OutputStreamRequests : public testing::Test {
 
 TEST_F(OutputStreamRequests, EachStatementIsOneRequestMadeWhenItEnds) {
   OutputStream out(sink);
-  out << "Orthodox:" << kLineEnd;
+  out << "Heading:" << kLineEnd;
   out.EndStatement();
-  EXPECT_EQ(sink.requests, std::vector<std::string>{"Orthodox:\r\n"}) << "handed over when the statement ends";
+  EXPECT_EQ(sink.requests, std::vector<std::string>{"Heading:\r\n"}) << "handed over when the statement ends";
   out << Decimal(5, 2) << " of "
       << "May" << kLineEnd;
   EXPECT_EQ(sink.requests.size(), 1U) << "and not before";
   out.EndStatement();
   out.EndStatement();  // an empty statement asks for nothing
-  EXPECT_EQ(sink.requests, (std::vector<std::string>{"Orthodox:\r\n", " 5 of May\r\n"}));
+  EXPECT_EQ(sink.requests, (std::vector<std::string>{"Heading:\r\n", " 5 of May\r\n"}));
   EXPECT_EQ(IoFailure, 0);
 }
 
@@ -91,9 +91,9 @@ TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
     sink.takes = takes;
     sink.requests.clear();
     OutputStream out(sink);
-    out << "Orthodox:" << kLineEnd;
+    out << "Heading:" << kLineEnd;
     out.EndStatement();
-    out << "Catholic:" << kLineEnd;
+    out << "Next:" << kLineEnd;
     out.EndStatement();
     EXPECT_EQ(IoFailure, kFailedWrite) << "takes " << takes;
     EXPECT_EQ(sink.requests.size(), 1U) << "nothing more is offered after the failure";

@@ -7,6 +7,8 @@
 # standard error (no ExperimentalWarning).  The package has no dependencies.
 # Usage: npm_package_test.sh TARBALL MODULE RUNNER NODE...
 set -euo pipefail
+# shellcheck source=../support/dialogue.sh
+. "$(dirname "$0")/../support/dialogue.sh"
 tarball=$1 module=$2 runner=$3
 shift 3
 work=$(mktemp -d)
@@ -58,9 +60,10 @@ for node in "$@"; do
     fi
   done
   # A year whose dates are known, so that a runner that runs nothing fails too.
-  got=$(printf '2024\n0\n' | PATH="$(dirname "$node"):$work/prefix/bin:/usr/bin:/bin" feastdates | od -An -c | tr -s ' \n' ' ')
-  want=$(printf 'Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = ' | od -An -c | tr -s ' \n' ' ')
-  [ "$got" = "$want" ] || fail "node $version: 2024 gives $got"
+  printf '2024\n0\n' | PATH="$(dirname "$node"):$work/prefix/bin:/usr/bin:/bin" feastdates > "$work/2024" || true
+  dialogue_transcript want 2024
+  printf '%s' "$want" > "$work/want"
+  same_bytes "node $version: the answer to 2024" "$work/want" "$work/2024" || status=1
   echo "node $version: ${#cases[@]} cases"
 done
 exit $status

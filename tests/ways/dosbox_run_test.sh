@@ -10,6 +10,8 @@
 # with 125.  Then the floppy image the build makes holds the very .COM.
 #   dosbox_run_test.sh SOURCE_DIR FEASTDAT.COM FLOPPY_IMAGE
 set -euo pipefail
+# shellcheck source=../support/dialogue.sh
+. "$(dirname "$0")/../support/dialogue.sh"
 source_dir=$1 com=$2 floppy=$3
 run=$source_dir/scripts/dosbox-run
 work=$(mktemp -d)
@@ -21,17 +23,17 @@ user() { # user COMMAND...: as a login shell on a machine with no display starts
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-prompt='Year (0 to quit) = '
-y2024="\r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\n"
-overflow="\r\nOrthodox:\r\n22 of April\r\n\r\nCatholic:\r\n11 of April\r\n\r\n"
 # A report's locations are the .COM's own, matched by form.
-report() { printf '%s' "Runtime error $1 at 0x@\r\n  0x@\r\n  0x@\r\n\r\n"; }
 mask() { sed 's/0x[0-9A-F]\{8\}/0x@/g'; }
+dialogue_error report_106 106 @ @
+dialogue_error report_215 215 @ @
 
-# name | input (printf format) | expected output (printf format) | status
-while IFS='|' read -r name input output status; do
-  [ -n "$name" ] || continue
-  printf "$input" > "$work/in"
+# session NAME INPUT STATUS OUTPUT: the input a format of printf's, the
+# output the bytes, with each location as @; from a file and from a pipe.
+session() {
+  local name=$1 status=$3 way actual
+  printf "$2" > "$work/in"
+  printf '%s' "$4" > "$work/expected"
   for way in file pipe; do
     actual=0
     if [ $way = file ]; then
@@ -39,24 +41,25 @@ while IFS='|' read -r name input output status; do
     else
       cat "$work/in" | user "$run" "$com" > "$work/out" 2> "$work/err" || actual=$?
     fi
-    printf "$output" | cmp -s - <(mask < "$work/out") ||
-      fail "$name, from a $way: wrote $(od -An -c "$work/out" | tr -s ' ' | head -c 300)"
+    mask < "$work/out" > "$work/masked"
+    same_bytes "$name, from a $way" "$work/expected" "$work/masked" || failed=1
     [ "$actual" = "$status" ] || fail "$name, from a $way: status $actual, not $status: $(head -c 300 "$work/err")"
     [ ! -s "$work/err" ] || fail "$name, from a $way: wrote on standard error: $(head -c 300 "$work/err")"
   done
-done <<SESSIONS
-a year, then 0|2024\n0\n|$prompt$y2024$prompt|0
-CR LF line ends|2024\r\n0\r\n|$prompt$y2024$prompt|0
-end of input before 0|2024\n|$prompt$y2024$prompt$(report 106)|106
-not a number|20x0\n0\n|$prompt$(report 106)|106
-an overflow|178953210\n|$prompt$overflow$(report 215)|215
-SESSIONS
+}
+dialogue_transcript answered 2024
+dialogue_answer overflow 178953210
+session 'a year, then 0' '2024\n0\n' 0 "$answered"
+session 'CR LF line ends' '2024\r\n0\r\n' 0 "$answered"
+session 'end of input before 0' '2024\n' 106 "$answered$report_106"
+session 'not a number' '20x0\n0\n' 106 "$dialogue_prompt$report_106"
+session 'an overflow' '178953210\n' 215 "$dialogue_prompt$overflow$report_215"
 
 # A range of years, ended by 0.
 actual=0
 { seq 1900 2099; echo 0; } | user "$run" "$com" > "$work/out" || actual=$?
 [ $actual -eq 0 ] || fail "a range of years: status $actual"
-[ "$(grep -c '^Jewish:' "$work/out")" -eq 200 ] || fail "a range of years: not 200 answered"
+[ "$(grep -c -F "$(dialogue_heading jewish)" "$work/out")" -eq 200 ] || fail "a range of years: not 200 answered"
 
 # Its output onto a full disk: the program's status for a failed write, and
 # nothing on standard error, as the program itself there.

@@ -23,6 +23,8 @@
 # files, the npm package has no dependencies), so the chroot's npm runs
 # offline, on a cache of its own.
 set -euo pipefail
+# shellcheck source=../support/dialogue.sh
+. "$(dirname "$0")/../support/dialogue.sh"
 source_dir=$(cd "$1" && pwd)
 shift
 readme=$source_dir/README.md
@@ -89,7 +91,10 @@ declare -A after_of=(
     echo 'npm and the Debian package side by side: each answers, each goes alone'
   "
 )
-expected='Year (0 to quit) = \r\nOrthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = '
+# The answer to 2024, as a format of printf's for the chroot's script.
+dialogue_transcript expected 2024
+expected=${expected//$'\r'/\\r}
+expected=${expected//$'\n'/\\n}
 # What the tests need and the program does not.
 test_tools='googletest libgtest-dev libgmock-dev strace valgrind chromium firefox-esr webkit2gtk-driver xvfb xdotool wabt'
 
@@ -116,7 +121,8 @@ way() {
     ! grep '^installing:' /way.log || { echo 'scripts/install-deps installed what the chroot lacked' >&2; exit 1; }
     { ${setup_of[$preset]:-true}; } < /dev/null >> /way.log 2>&1 || { tail -n 40 /way.log; echo 'the set-up failed' >&2; exit 1; }
     printf '2024\n0\n' | $run > /transcript 2> /errors || { echo \"the program ended with \$?\" >&2; cat /errors >&2; exit 1; }
-    printf '$expected' | cmp - /transcript || { od -c /transcript | head -n 20; exit 1; }
+    printf '$expected' > /expected
+    cmp -s /expected /transcript || { echo '$0: the answer to 2024 differs; expected, then actual:' >&2; sed 's/\r/\\\\r/g' /expected /transcript >&2; exit 1; }
     for package in $test_tools; do
       ! dpkg-query -W -f='\${Status}' \$package 2>/dev/null | grep -q 'install ok installed' ||
         { echo \"a test tool is installed: \$package\" >&2; exit 1; }

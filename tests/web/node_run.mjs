@@ -4,8 +4,9 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import * as dialogue from '../support/dialogue.mjs';
 
-export const kPrompt = 'Year (0 to quit) = ';
+export const kPrompt = dialogue.prompt;
 
 // Runs the module at `wasm` under Node's WASI with `input` (a string) as
 // its standard input, from a file; resolves to { stdout, status }, stdout

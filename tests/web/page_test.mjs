@@ -19,6 +19,7 @@ import { kPrompt } from './node_run.mjs';
 import { withServer } from './server.mjs';
 import { weightOf } from './weight.mjs';
 import { expectRun, runAxe, runScenario, snapshot } from './scenario.mjs';
+import * as dialogue from '../support/dialogue.mjs';
 
 const [folder, shots] = process.argv.slice(2);
 if (!folder) {
@@ -237,7 +238,7 @@ test('the clipboard: Ctrl+V pastes a line or many, Ctrl+C copies a selection and
     getSelection().addRange(range);
     return getSelection().toString();
   });
-  assert.ok(selected.includes('Orthodox:'), selected);
+  assert.ok(selected.includes(dialogue.headings[0].text), selected);
   await page.keyboard.press('Control+c');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), selected);
   await context.close();

@@ -21,6 +21,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { consoleText, endOfPrompt, kPrompt, runUnderNode } from './node_run.mjs';
+import * as dialogue from '../support/dialogue.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -128,7 +129,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   await driver.press('Backspace');
   await driver.press('Enter');
   let output = await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
-  assert.ok(output.endsWith('Orthodox:\r\n 5 of May\r\n\r\nCatholic:\r\n31 of March\r\n\r\nJewish:\r\n23 of April\r\n\r\nYear (0 to quit) = '));
+  assert.ok(output.endsWith(dialogue.answerTo('2024') + kPrompt), output);
   incomplete.push(...(await runAxe(driver)));
 
   // Tab and Shift+Tab move between the field and the page's controls; a
@@ -160,7 +161,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   output = await expectRun(driver, wasm, {
     input: `2024\n19${lines.join('\n')}\n`, echoes, status: 0, why: /the year 0/,
   });
-  assert.equal(output.split('Orthodox:').length - 1, 11, 'eleven positive years; -7 has no report');
+  assert.equal(output.split(dialogue.headings[0].text).length - 1, 11, 'eleven positive years; -7 has no report');
   if (screenshot) await driver.screenshot(screenshot);
   assert.equal(await driver.focusedId(), 'year');
 
@@ -180,7 +181,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   await driver.type('x1');
   await driver.press('Enter');
   output = await expectRun(driver, wasm, { input: 'x1\n', echoes: ['x1\r\n'], status: 106, why: /not a year/ });
-  assert.match(output, /^Year \(0 to quit\) = Runtime error 106 at 0x([0-9A-F]{8})\r\n {2}0x\1\r\n {2}0x[0-9A-F]{8}\r\n\r\n$/);
+  assert.match(output, new RegExp(`^${dialogue.escaped(kPrompt)}${dialogue.errorReportPattern(106)}$`));
   incomplete.push(...(await runAxe(driver)));
 
   // A line typed after the end starts a new run with it.
@@ -199,7 +200,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   output = await expectRun(driver, wasm, {
     input: '2000\n-1\n178953210\n', echoes: ['2000\r\n', '-1\r\n', '178953210\r\n'], status: 215, why: /too large for the program/,
   });
-  assert.match(output, /Catholic:\r\n11 of April\r\n\r\nRuntime error 215 at 0x([0-9A-F]{8})\r\n {2}0x\1\r\n {2}0x[0-9A-F]{8}\r\n\r\n$/);
+  assert.match(output, new RegExp(`${dialogue.escaped(dialogue.answerTo('178953210'))}${dialogue.errorReportPattern(215)}$`));
 
   // Ctrl-D after typed text hands it over without a line end: the token
   // goes on, its echo stays on the prompt's line; two deliveries of
@@ -229,7 +230,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   await driver.type('2025');
   await click(driver, 'end');
   output = await expectRun(driver, wasm, { input: '2025', echoes: ['2025'], status: 106, why: /input ended before a year/ });
-  assert.equal(output.split('Orthodox:').length - 1, 1);
+  assert.equal(output.split(dialogue.headings[0].text).length - 1, 1);
   assert.equal(await driver.focusedId(), 'year');
 
   // A bad first line is not a year, however long: the program reads a

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2016,SC2317 # the scripts are for the chroot, and the ways are called by name
 # Every command that README.md, npm/README.md and the man page's examples
 # show, run as written, as Rust's doctests and Mercurial's cram tests run a
 # document's examples: each way in of the README in a fresh chroot of its
@@ -44,6 +45,18 @@ doc_line() {
     echo "$1|$2" >> "$work/missing"
   fi
   printf '%s' "$2"
+}
+# said FILE REGEX: what FILE's prose says where REGEX (perl's, with \K
+# before the part wanted) matches its text, its lines joined; a claim the
+# text no longer makes fails the test.
+said() {
+  local found
+  found=$(tr -s ' \n' '  ' < "$1" | grep -oP -m 1 "$2" | head -n 1) || true
+  if [ -z "$found" ]; then
+    echo "FAIL: $(basename "$1") no longer says: $2" >&2
+    echo "$1|$2" >> "$work/missing"
+  fi
+  printf '%s' "$found"
 }
 # as_root LINE: the README's line as root gives it, without sudo.
 as_root() { sed 's/\bsudo //g' <<< "$1"; }
@@ -185,7 +198,7 @@ status 'scripts/dosbox-run' 0 \$?
 [ "\$(grep -c \$'^Jewish:\r\$' /out)" -eq 3 ] && ok 'three years answered' || fail "dosbox-run wrote: \$(head -c 300 /out)"
 $(doc_line "$readme" '{ seq 1900 2099; echo 0; } > years.txt')
 $(doc_line "$readme" 'scripts/dosbox-run build/dos/FEASTDAT.COM < years.txt > dates.txt; echo "exit status $?"') > /said
-[ "\$(cat /said)" = 'exit status 0' ] && ok 'it prints exit status 0' || fail "it prints \$(cat /said)"
+[ "\$(cat /said)" = '$(said "$readme" 'The last line prints `\K[^`]+')' ] && ok 'it prints what the README says' || fail "it prints \$(cat /said)"
 [ "\$(grep -c \$'^Jewish:\r\$' dates.txt)" -eq 200 ] && ok '200 years answered' || fail 'not 200 years answered'
 printf '2024\n0\n' | scripts/dosbox-run build/dos/FEASTDAT.COM > /dev/full 2> /errors
 status 'dosbox-run onto a full disk' 101 \$?
@@ -269,12 +282,15 @@ size_start
 status 'the WebAssembly build' 0 \$?
 size_end wasi
 echo "Node.js \$(node --version), npm \$(npm --version)"
-[ "\$(npm config get prefix)" = /usr/local ] && ok "Debian's npm has the prefix /usr/local" || fail "npm's prefix is \$(npm config get prefix)"
-# As a user who is not root, npm install -g fails: EACCES, 243.
+[ "\$(npm config get prefix)" = '$(said "$readme" 'With Debian.s own nodejs and npm \(which `scripts/install-deps wasi` installs\), npm.s global prefix is `\K[^`]+')' ] &&
+  ok "Debian's npm has the prefix the README says" || fail "npm's prefix is \$(npm config get prefix)"
+[ "\$(npm config get prefix)" = '$(said "$npm_readme" 'With Debian.s own nodejs and npm, npm.s global prefix is `\K[^`]+')' ] ||
+  fail "npm's prefix is not the npm README's"
+# As a user who is not root, npm install -g fails, as the READMEs say.
 useradd -m you
 su - you -c 'cd /src && npm install -g build/wasi/feastdates-1.0.0.tgz' > /npm.log 2>&1
-status "a user's npm install -g" 243 \$?
-grep -q '^npm ERR! code EACCES\$' /npm.log && ok 'it says EACCES' || fail "it says: \$(head -n 5 /npm.log)"
+status "a user's npm install -g" $(said "$readme" 'fails with `npm ERR! code EACCES` and status \K[0-9]+') \$?
+grep -qxF '$(said "$npm_readme" 'as any other user `npm install -g` fails with `\K[^`]+')' /npm.log && ok 'it says EACCES' || fail "it says: \$(head -n 5 /npm.log)"
 # As root.
 npm install -g build/wasi/feastdates-1.0.0.tgz > /npm.log 2>&1
 status 'npm install -g' 0 \$?

@@ -42,3 +42,18 @@ feastdates_test(NAME without_benchmark UNLESS "${once}"
 # The profile checked as the tree is configured (a fixture profile).
 feastdates_test(NAME profile_checks UNLESS "${once}"
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+
+# Two builds of one commit from two folders, in two environments, are the
+# same bytes, for these presets' programs (tests/same_bytes_test.sh): the
+# native one, a qemu port and Windows, which g++ and the PE linker build, and
+# the WebAssembly module, npm tarball and web page, and the .COM and its image.
+set(FEASTDATES_SAME_BYTES_PRESETS release aarch64 windows wasi dos CACHE STRING
+  "The presets whose artifacts the same_bytes test builds twice and compares")
+set(same_bytes "${once}")
+find_program(FEASTDATES_FAKETIME faketime)
+if(NOT same_bytes AND NOT FEASTDATES_FAKETIME)
+  set(same_bytes "faketime is not installed (scripts/install-deps tests installs it)")
+endif()
+feastdates_test(NAME same_bytes UNLESS "${same_bytes}"
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/same_bytes_test.sh ${PROJECT_SOURCE_DIR} ${FEASTDATES_SAME_BYTES_PRESETS}
+  PROPERTIES LABELS slow RUN_SERIAL TRUE TIMEOUT 900)

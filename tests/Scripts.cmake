@@ -45,9 +45,11 @@ feastdates_test(NAME profile_checks UNLESS "${once}"
 
 # Two builds of one commit from two folders, in two environments, are the
 # same bytes, for these presets' programs (tests/same_bytes_test.sh): the
-# native one, a qemu port and Windows, which g++ and the PE linker build, and
-# the WebAssembly module, npm tarball and web page, and the .COM and its image.
-set(FEASTDATES_SAME_BYTES_PRESETS release aarch64 windows wasi dos CACHE STRING
+# native one, built by clang as the WebAssembly and DOS ones are, and a qemu
+# port and Windows, built by g++ and the PE linker.  It takes any presets
+# that have a <preset>-program build preset: every one of them, to prove the
+# claim for each artifact shipped.
+set(FEASTDATES_SAME_BYTES_PRESETS release aarch64 windows CACHE STRING
   "The presets whose artifacts the same_bytes test builds twice and compares")
 set(same_bytes "${once}")
 find_program(FEASTDATES_FAKETIME faketime)

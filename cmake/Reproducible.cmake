@@ -9,8 +9,16 @@
 # the folder the compiler runs in: the target's binary folder with the
 # Makefile generators, the top build folder with Ninja.  GCC applies the last
 # map that matches and Clang the longest, so the most specific comes last.
+#
+# g++ 12's DWARF 5 line tables let the assembler name their directory 0, the
+# folder the compiler ran in, and it writes that folder as it is whenever
+# -ffile-prefix-map maps it to the empty name: DWARF 4 has no such entry.
+# The build types with debug information get it; None is a Debian package's,
+# whose flags (dpkg-buildflags) have -g.
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
+
+add_compile_options($<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo,Debug,None>>:-gdwarf-4>)
 
 check_cxx_compiler_flag(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= FEASTDATES_CXX_HAS_FILE_PREFIX_MAP)
 if(FEASTDATES_CXX_HAS_FILE_PREFIX_MAP)

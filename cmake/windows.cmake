@@ -48,4 +48,7 @@ feastdates_platform(
   # ERROR_INVALID_FUNCTION.
   ERROR_NUMBERS EPERM 5 EIO 21 EBADF 6 EISDIR 1
   BEFORE_TESTS ${CMAKE_CURRENT_LIST_DIR}/WineServer.cmake
-  HARDENING cf-protection fortify pe-aslr pe-nx)
+  HARDENING cf-protection fortify pe-aslr pe-nx
+  # The PE linker writes the time of the link into the header (TimeDateStamp,
+  # and so CheckSum), unless told not to.
+  LINK -Wl,--no-insert-timestamp)

@@ -41,10 +41,16 @@ class SplitSource final : public ByteSource {
   Delivery Read(std::span<char> into) override {
     std::size_t room = std::min(into.size(), bytes_.size());
     if (failure_) {
-      if (failure_->offset == delivered_) return {.count = 0, .failure = std::exchange(failure_, {})->code};
+      if (failure_->offset == delivered_) {
+        ended_in_ = ended_in_.value_or(pass);
+        return {.count = 0, .failure = std::exchange(failure_, {})->code};
+      }
       room = std::min(room, failure_->offset - delivered_);
     }
-    if (room == 0) return {};
+    if (room == 0) {
+      ended_in_ = ended_in_.value_or(pass);
+      return {};
+    }
     std::size_t n = next_ < cuts_.size() ? cuts_[next_++] : into.size();
     n = std::clamp<std::size_t>(n, 1, room);
     std::memcpy(into.data(), bytes_.data(), n);
@@ -59,6 +65,13 @@ class SplitSource final : public ByteSource {
   std::optional<Failure> failure_;
   std::size_t next_ = 0;
   std::size_t delivered_ = 0;
+  std::optional<std::size_t> ended_in_;
+
+ public:
+  // The pass that the reader is in, and the first that met the end of the
+  // bytes or the failure, if one did.
+  std::size_t pass = 0;
+  [[nodiscard]] std::optional<std::size_t> EndedIn() const { return ended_in_; }
 };
 
 struct Pass {
@@ -67,27 +80,26 @@ struct Pass {
   bool operator==(const Pass&) const = default;
 };
 
-std::vector<Pass> ReadAll(std::string_view bytes, std::vector<std::size_t> cuts, std::optional<Failure> failure = {}) {
+// The passes read, up to the first whose I/O check would stop the program:
+// what the program reads; and the first pass that met the end of the bytes
+// or the failure, if one did.  Every pass consumes a byte or meets the end,
+// so this ends.
+struct Reading {
+  std::vector<Pass> passes;
+  std::optional<std::size_t> ended_in;
+};
+
+Reading ReadAll(std::string_view bytes, std::vector<std::size_t> cuts, std::optional<Failure> failure = {}) {
   SplitSource source(bytes, std::move(cuts), failure);
   feastdates::InputStream in(source);
   std::vector<Pass> passes;
-  // Up to the first pass whose I/O check would stop the program: what the
-  // program reads.  Every pass consumes a byte or meets the end, so this ends.
-  for (;;) {
+  for (;; ++source.pass) {
     const std::int32_t year = feastdates::ScanNumber(in);
     feastdates::SkipLineEnd(in);
     const auto code = std::exchange(feastdates::IoFailure, feastdates::ErrorNumber{0});
     passes.push_back({year, code});
-    if (code != 0) return passes;
+    if (code != 0) return {passes, source.EndedIn()};
   }
-}
-
-// The years of the passes that read one and did not stop.
-std::vector<std::int32_t> YearsRead(const std::vector<Pass>& passes) {
-  std::vector<std::int32_t> years;
-  for (const Pass& pass : passes)
-    if (pass.code == 0) years.push_back(pass.year);
-  return years;
 }
 
 // Failure codes a system gives: EIO, EAGAIN, EBADF, and codes past 8 bits,
@@ -113,24 +125,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(after.data() + cut_count), after.size() - cut_count);
   if (failure) failure->offset = std::min(failure->offset, bytes.size());
 
-  const std::vector<Pass> whole = ReadAll(bytes, {}, failure);
-  if (ReadAll(bytes, cuts, failure) != whole) std::abort();
+  const std::vector<Pass> whole = ReadAll(bytes, {}, failure).passes;
+  if (ReadAll(bytes, cuts, failure).passes != whole) std::abort();
   std::vector<std::size_t> single(bytes.size(), 1);
-  if (ReadAll(bytes, single, failure) != whole) std::abort();
+  if (ReadAll(bytes, single, failure).passes != whole) std::abort();
 
-  // A failed read is the end of the input: the passes read the years that
-  // the bytes before it give.  The last pass, which met it, stops with 106
-  // where it read no number, and with the failure's code where it did.
+  // A failed read is the end of the input: the passes are those of the bytes
+  // before it, up to the pass that meets it.  That pass stops with the
+  // failure's code where it read a number, and with 106 where it did not.
   if (failure) {
-    const std::vector<Pass> ended = ReadAll(bytes.substr(0, failure->offset), {});
-    std::vector<std::int32_t> years = YearsRead(whole);
-    const Pass& last = whole.back();
-    if (last.code == failure->code) {
-      years.push_back(last.year);
-    } else if (last.code != feastdates::kNotANumber || last.year != 0) {
-      std::abort();
+    const Reading ended = ReadAll(bytes.substr(0, failure->offset), {});
+    std::vector<Pass> expected = ended.passes;
+    if (ended.ended_in) {
+      expected.resize(*ended.ended_in + 1);
+      if (expected.back().code == 0) expected.back().code = failure->code;
     }
-    if (years != YearsRead(ended)) std::abort();
+    if (whole != expected) std::abort();
   }
 
   // A line made from the bytes: separators, a spelling of a value, a
@@ -158,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.begin(), rest.end(), [](char c) { return c == '\n' || c == '\r'; }, 'x');
     line += " " + rest + std::string(kLineEnds[(choice >> 5) % 3]) + "0\n";
     const std::vector<Pass> expected = {{value, 0}, {0, 0}, {0, feastdates::kNotANumber}};
-    if (ReadAll(line, cuts) != expected) std::abort();
+    if (ReadAll(line, cuts).passes != expected) std::abort();
   }
   return 0;
 }

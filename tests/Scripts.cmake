@@ -55,3 +55,20 @@ feastdates_test(NAME without_benchmark UNLESS "${once}"
 feastdates_test(NAME profile_checks UNLESS "${once}"
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER}
   PROPERTIES LABELS slow)
+
+# Two builds of one commit from two folders, in two environments, are the
+# same bytes, for these presets' programs (tests/same_bytes_test.sh): the
+# native one, built by clang as the WebAssembly and DOS ones are, and a qemu
+# port and Windows, built by g++ and the PE linker.  It takes any presets
+# that have a <preset>-program build preset: every one of them, to prove the
+# claim for each artifact shipped.
+set(FEASTDATES_SAME_BYTES_PRESETS release aarch64 windows CACHE STRING
+  "The presets whose artifacts the same_bytes test builds twice and compares")
+set(same_bytes "${once}")
+find_program(FEASTDATES_FAKETIME faketime)
+if(NOT same_bytes AND NOT FEASTDATES_FAKETIME)
+  set(same_bytes "faketime is not installed (scripts/install-deps tests installs it)")
+endif()
+feastdates_test(NAME same_bytes UNLESS "${same_bytes}"
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/same_bytes_test.sh ${PROJECT_SOURCE_DIR} ${FEASTDATES_SAME_BYTES_PRESETS}
+  PROPERTIES LABELS slow RUN_SERIAL TRUE TIMEOUT 900)

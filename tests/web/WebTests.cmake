@@ -40,8 +40,11 @@ feastdates_test(NAME web_webkit UNLESS "${no_webkit}"
   COMMAND ${FEASTDATES_NODE} ${web_tests}/webkit_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-webkit.png
   PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
 
-# Chromium by playwright-core: the service worker's offline copy, and a
-# new build's worker replacing it; Lighthouse, its own command.
+# Chromium by playwright-core: the service worker's kept copy, offline,
+# behind a server's errors and a captive portal, through a deploy halfway
+# and a new build's worker replacing it; Lighthouse, its own command.
+# In Chromium alone: it stands on Chromium's own means (a persistent
+# profile, the network cut by emulation, its installability through CDP).
 set(no_offline "")
 if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json))
   set(no_offline "it needs node, Debian's chromium and `npm ci`")

@@ -30,6 +30,9 @@ const kTests = [
   { script: 'firefox_test.mjs', args: [folder], browser: 'FEASTDATES_FIREFOX' },
   { script: 'webkit_test.mjs', args: [folder], browser: 'FEASTDATES_MINIBROWSER' },
   { script: 'lighthouse_test.mjs', args: [folder], browser: 'CHROME_PATH' },
+  { script: 'shell_test.mjs', args: ['chromium', folder], browser: 'FEASTDATES_CHROMIUM' },
+  { script: 'shell_test.mjs', args: ['firefox', folder], browser: 'FEASTDATES_FIREFOX' },
+  { script: 'shell_test.mjs', args: ['webkit', folder], browser: 'FEASTDATES_MINIBROWSER' },
 ];
 
 // The processes of the group `group` that still run (a zombie has ended,
@@ -51,6 +54,7 @@ function inGroup(group) {
 
 let failed = 0;
 for (const { script, args, browser } of kTests) {
+  const name = script === 'shell_test.mjs' ? `${script} ${args[0]}` : script;
   const child = spawn(process.execPath, [path.join(here, script), ...args], {
     env: { ...process.env, [browser]: failing },
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -67,12 +71,12 @@ for (const { script, args, browser } of kTests) {
     left = inGroup(child.pid);
   }
   try {
-    assert.notEqual(status, 0, `${script} passed with a browser that cannot start`);
-    assert.deepEqual(left, [], `${script} left these running`);
-    console.log(`ok - ${script} (ended with ${status})`);
+    assert.notEqual(status, 0, `${name} passed with a browser that cannot start`);
+    assert.deepEqual(left, [], `${name} left these running`);
+    console.log(`ok - ${name} (ended with ${status})`);
   } catch (error) {
     failed += 1;
-    console.log(`not ok - ${script}\n${String(error.message).replace(/^/gm, '  ')}\n  it said:\n${said.replace(/^/gm, '    ')}`);
+    console.log(`not ok - ${name}\n${String(error.message).replace(/^/gm, '  ')}\n  it said:\n${said.replace(/^/gm, '    ')}`);
     try {
       process.kill(-child.pid, 'SIGKILL');
     } catch {

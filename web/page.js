@@ -161,22 +161,24 @@
     const { batch } = run;
     const done = Math.min(program.consumed - batch.from, batch.count);
     if (!program.waiting && !program.exited && done < batch.count) {
+      if (batch.count <= kBatch) return;
       progress.hidden = false;
-      progress.textContent = `Answering the pasted years: ${number.format(done)} of ${number.format(batch.count)}.`;
+      progress.textContent = `Answering the pasted lines: ${number.format(done)} of ${number.format(batch.count)}.`;
       return;
     }
     progress.hidden = true;
     progress.textContent = '';
     const answer = lastAnswer(program);
-    heard.textContent =
-      batch.count > kBatch
-        ? `${number.format(done)} years answered. The last, ${batch.last}: ${answer}`
-        : `${batch.last}: ${answer}`;
+    const label = program.lastRead.trim() || (batch.ending ? 'an empty line' : 'the end of input');
+    const count = done < batch.count ? `${number.format(done)} of the ${number.format(batch.count)}` : number.format(done);
+    const last = answer ? `${label}: ${answer}` : `${label}.`;
+    heard.textContent = batch.count > kBatch ? `Answered ${count} pasted lines. The last, ${last}` : last;
     run.batch = null;
   }
 
   // The program's answer to the newest line: what it wrote after the echo
-  // of that line, up to its next prompt, as one line of words.
+  // of that line, up to its next prompt, as one line of words; 'no dates'
+  // for a line it answered with its prompt alone, nothing when it ended.
   function lastAnswer(program) {
     const screen = program.screen();
     let stop = screen.length;
@@ -187,7 +189,7 @@
       .map((piece) => piece.trim())
       .filter(Boolean)
       .join(' ');
-    return words || 'no dates.';
+    return words || (program.exited ? '' : 'no dates.');
   }
 
   // What an exit status says, in words; `atEnd` tells whether the program
@@ -236,10 +238,7 @@
       run.query += (run.query ? ',' : '') + encodeURIComponent(texts[i]).replace(/%24/g, '$');
       if (run.query.length > kLongestAddress) run.query = null;
     }
-    if (texts.length > 0) {
-      const last = texts[texts.length - 1].trim();
-      run.batch = { from: program.delivered - texts.length, count: texts.length, last: last || 'an empty line' };
-    }
+    if (texts.length > 0) run.batch = { from: program.delivered - texts.length, count: texts.length, ending };
     if (close) program.close();
     if (texts.length > 0 || close) {
       again.disabled = false;
@@ -383,10 +382,10 @@
       module = compiled;
       year.disabled = false;
       copy.disabled = false;
-      begin(transcript.querySelector('.run'));
-      year.focus({ preventScroll: true });
       // The years of the address, typed and answered.
       const years = linked();
+      begin(transcript.querySelector('.run'));
+      year.focus({ preventScroll: true });
       if (years.length > 0) hand(years, '\n', false);
       document.body.dataset.ready = 'true';
       // The page's files kept for use offline, where the page is served.

@@ -95,7 +95,8 @@
   //   screen(), stdout()    the screen's stream and standard output so far;
   //   delivered, consumed   how many deliveries were queued, and read whole;
   //   echoEnd               where in the screen's stream the newest echo
-  //                         ends;
+  //                         ends; lastRead, the text of the newest line of
+  //                         deliverLines that a read took from;
   //   waiting, exited, status
   //   endedAtEnd            after an exit: whether the program's last reads
   //                         since its last write met the end of input having
@@ -128,6 +129,7 @@
       delivered: 0,
       consumed: 0,
       echoEnd: 0,
+      lastRead: '',
       waiting: false,
       exited: false,
       status: null,
@@ -158,6 +160,7 @@
       if (entry.texts) {
         if (!entry.line) {
           const text = entry.texts[entry.next];
+          run.lastRead = text;
           entry.line = { bytes: encoder.encode(text + entry.ending), echo: encoder.encode(text + entry.echoEnding) };
         }
         return entry.line;

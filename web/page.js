@@ -31,9 +31,9 @@
   const number = new Intl.NumberFormat('en');
   // Lines of the transcript a block of its own, and blocks a group.
   const kBlockLines = 64;
-  const kGroupBlocks = 32;
+  const kGroupBlocks = 16;
   // Groups a run shows at most: a million lines.
-  const kShownGroups = 488;
+  const kShownGroups = 976;
 
   let module = null;
   let run = null; // the current run, as made by begin()

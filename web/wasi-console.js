@@ -104,7 +104,7 @@
   //                         what it read).
   // `onSlice(run)` is called after each slice of the program's running,
   // once it waits, exits, traps (`run.trap`) or has run `sliceMs`.
-  function start(module, onSlice, { sliceMs = 25, programName = 'feastdates' } = {}) {
+  function start(module, onSlice, { sliceMs = 16, programName = 'feastdates' } = {}) {
     const screen = new Bytes();
     const stdout = new Bytes();
     // The deliveries not read whole yet: queue[head] on, each one delivery

@@ -129,7 +129,9 @@ try {
       step('offline: the server stopped, the browser offline, the page reloaded');
       await server.stop();
       await context.setOffline(true);
-      let response = await page.reload();
+      // The page's address carries the years typed (?2024): the visit opens
+      // the bare address, where a reload would answer them again.
+      let response = await page.goto(server.url);
       assert.ok(response.fromServiceWorker(), 'the page offline came from elsewhere than its worker');
       await answers2024(page);
 
@@ -155,7 +157,7 @@ try {
       step('offline again: the new version from its cache');
       await server.stop();
       await context.setOffline(true);
-      response = await page.reload();
+      response = await page.goto(server.url);
       assert.ok(response.fromServiceWorker(), 'the page offline came from elsewhere than its worker');
       assert.ok(await page.evaluate(isNext), 'offline, the old version of the page came back');
       await answers2024(page);

@@ -63,7 +63,8 @@
     root.dataset.state = 'running';
     address();
     try {
-      run.program = FeastdatesConsole.start(module, (program) => slice(run, program));
+      const owner = run;
+      owner.program = FeastdatesConsole.start(module, (program) => slice(owner, program));
     } catch (error) {
       finish(null, `The program could not start: ${error.message}.`);
     }
@@ -147,8 +148,11 @@
     if (program.waiting) {
       root.dataset.state = 'waiting';
       if (!firstPrompt) {
+        // The first prompt written, and drawn: the task after the next
+        // frame's rendering.
         firstPrompt = true;
         performance.mark('feastdates-first-prompt');
+        requestAnimationFrame(() => setTimeout(() => performance.mark('feastdates-first-prompt-drawn'), 0));
       }
     }
     // The newest output in view as it comes, as a console scrolls.

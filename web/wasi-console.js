@@ -103,7 +103,9 @@
   //                         taken nothing but blanks (else it stopped in
   //                         what it read).
   // `onSlice(run)` is called after each slice of the program's running,
-  // once it waits, exits, traps (`run.trap`) or has run `sliceMs`.
+  // once it waits, exits, traps (`run.trap`) or has run `sliceMs`: the
+  // first time before start() returns, the others each in a task of its
+  // own.
   function start(module, onSlice, { sliceMs = 16, programName = 'feastdates' } = {}) {
     const screen = new Bytes();
     const stdout = new Bytes();
@@ -388,7 +390,9 @@
       if (run.waiting) later();
     }
 
-    later();
+    // The first slice at once: the page shows the first prompt in the
+    // task that starts the run.
+    slice();
     return run;
   }
 

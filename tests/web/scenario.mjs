@@ -288,6 +288,15 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
     await expectRun(driver, wasm, { input: `${bad}\n`, echoes: [`${bad}\r\n`], status: 106, why: /not a year/ });
     assert.doesNotMatch((await snapshot(driver)).said, /32-bit/);
   }
+  // A sign cut short by Ctrl-D, then the end of input: the program met the
+  // end within what it read, which is not a year.
+  await click(driver, 'again');
+  await driver.waitForState('waiting');
+  await driver.type('+');
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '+', echoes: ['+'], prompts: 1 });
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '+', echoes: ['+'], status: 106, why: /not a year/ });
 
   // A link to years: the page opens with them typed and answered, and its
   // address follows each line handed over since, until Start again.

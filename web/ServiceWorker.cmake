@@ -2,8 +2,9 @@
 # The page's service worker (build/<preset>/web/sw.js), its web app
 # manifest and its icon.  Included by web/WebPage.cmake, after the page's
 # files (web_outputs, in web_dir), it copies the manifest and the icon and
-# writes sw.js from web/sw.js.in with the list of the files to keep and a
-# version made from their hashes, so that every change to the page makes a
+# writes sw.js from web/sw.js.in with the list of the files to keep, each
+# with its SHA-256, which the worker checks each file against, and a
+# version made from those hashes, so that every change to the page makes a
 # new worker, which browsers install at the next visit.
 #
 # Run as a script, it writes that sw.js:
@@ -20,11 +21,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(sums "${hash}  sw.js.in\n")
   set(sw_files)
   foreach(name IN LISTS files)
+    # The folder's own URL is index.html, as a static file server gives it.
+    set(file ${name})
+    if(name STREQUAL "./")
+      set(file index.html)
+    endif()
+    file(SHA256 ${web_dir}/${file} hash)
     if(NOT name STREQUAL "./")
-      file(SHA256 ${web_dir}/${name} hash)
       string(APPEND sums "${hash}  ${name}\n")
     endif()
-    list(APPEND sw_files "'${name}'")
+    list(APPEND sw_files "['${name}', '${hash}']")
   endforeach()
   string(SHA256 sum "${sums}")
   string(SUBSTRING ${sum} 0 16 sw_version)

@@ -40,8 +40,30 @@ feastdates_test(NAME web_webkit UNLESS "${no_webkit}"
   COMMAND ${FEASTDATES_NODE} ${web_tests}/webkit_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}/web-webkit.png
   PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
 
-# Chromium by playwright-core: the service worker's offline copy, and a
-# new build's worker replacing it; Lighthouse, its own command.
+# The page around the program (tests/web/shell_test.mjs) in each engine:
+# its Content-Security-Policy, the field seen and large enough to aim at,
+# 400% zoom, print, its words.  Print is emulated in Chromium; Firefox's
+# driver (BiDi) and WebKit's (WebDriver) have no print media, and there
+# the test switches the style sheets' print rules instead.
+set(no_shell_chromium "")
+if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json))
+  set(no_shell_chromium "it needs node, Debian's chromium and `npm ci`")
+endif()
+feastdates_test(NAME web_shell_chromium UNLESS "${no_shell_chromium}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/shell_test.mjs chromium ${web_dir}
+  PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+feastdates_test(NAME web_shell_firefox UNLESS "${no_firefox}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/shell_test.mjs firefox ${web_dir}
+  PROPERTIES ENVIRONMENT FEASTDATES_FIREFOX=${FEASTDATES_FIREFOX} TIMEOUT 600)
+feastdates_test(NAME web_shell_webkit UNLESS "${no_webkit}"
+  COMMAND ${FEASTDATES_NODE} ${web_tests}/shell_test.mjs webkit ${web_dir}
+  PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
+
+# Chromium by playwright-core: the service worker's kept copy, offline,
+# behind a server's errors and a captive portal, through a deploy halfway
+# and a new build's worker replacing it; Lighthouse, its own command.
+# In Chromium alone: it stands on Chromium's own means (a persistent
+# profile, the network cut by emulation, its installability through CDP).
 set(no_offline "")
 if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json))
   set(no_offline "it needs node, Debian's chromium and `npm ci`")

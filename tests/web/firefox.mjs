@@ -4,6 +4,8 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pasteInPage, waitForStateInPage } from './in_page.mjs';
+import { kChords } from './keys.mjs';
 import { onPath, using } from './processes.mjs';
 
 export const kFirefox = process.env.FEASTDATES_FIREFOX || onPath('firefox-esr') || onPath('firefox');
@@ -45,4 +47,34 @@ export function withFirefox(body) {
     const browser = await launchFirefox();
     return { browser, stop: () => browser.close() };
   }, ({ browser }) => body(browser));
+}
+
+// The scenario's driver over a puppeteer Page, relative URLs taken from
+// `origin`: keys as a user's keyboard sends them, the rest as the page's
+// own script would do it.
+export function firefoxDriver(page, origin) {
+  return {
+    goto: (url) => page.goto(new URL(url, origin).href, { waitUntil: 'load', timeout: 0 }),
+    type: (text) => page.keyboard.type(text),
+    async press(key) {
+      const chord = kChords[key];
+      if (!chord) throw new Error(`a key the driver does not know: ${key}`);
+      for (const name of chord.slice(0, -1)) await page.keyboard.down(name);
+      await page.keyboard.press(chord[chord.length - 1]);
+      for (const name of chord.slice(0, -1).reverse()) await page.keyboard.up(name);
+    },
+    paste: (text) => page.evaluate(pasteInPage, text),
+    // The function's source and its arguments, as JSON, go over the
+    // protocol as one expression.
+    evaluate: (source, ...args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
+    waitForState: (state) => page.evaluate(waitForStateInPage, state),
+    screenshot: (file) => page.screenshot({ path: file }),
+    focusedId: () => page.evaluate(() => document.activeElement?.id ?? ''),
+    // The viewport in CSS px; it resolves to the size the page has.  Over
+    // WebDriver BiDi puppeteer emulates no media type nor colour scheme.
+    view: async (width, height) => {
+      await page.setViewport({ width, height });
+      return page.evaluate(() => [innerWidth, innerHeight]);
+    },
+  };
 }

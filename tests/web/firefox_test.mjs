@@ -7,35 +7,9 @@
 //   node tests/web/firefox_test.mjs <page folder> [screenshot.png]
 import path from 'node:path';
 import { expectIncompleteChecked } from './contrast.mjs';
-import { withFirefox } from './firefox.mjs';
-import { pasteInPage, waitForStateInPage } from './in_page.mjs';
-import { kChords } from './keys.mjs';
+import { firefoxDriver, withFirefox } from './firefox.mjs';
 import { withServer } from './server.mjs';
 import { runScenario } from './scenario.mjs';
-
-// The scenario's driver over a puppeteer Page, relative URLs taken from
-// `origin`: keys as a user's keyboard sends them, the rest as the page's
-// own script would do it.
-function firefoxDriver(page, origin) {
-  return {
-    goto: (url) => page.goto(new URL(url, origin).href, { waitUntil: 'load', timeout: 0 }),
-    type: (text) => page.keyboard.type(text),
-    async press(key) {
-      const chord = kChords[key];
-      if (!chord) throw new Error(`a key the driver does not know: ${key}`);
-      for (const name of chord.slice(0, -1)) await page.keyboard.down(name);
-      await page.keyboard.press(chord[chord.length - 1]);
-      for (const name of chord.slice(0, -1).reverse()) await page.keyboard.up(name);
-    },
-    paste: (text) => page.evaluate(pasteInPage, text),
-    // The function's source and its arguments, as JSON, go over the
-    // protocol as one expression.
-    evaluate: (source, ...args) => page.evaluate(`(${source})(...${JSON.stringify(args)})`),
-    waitForState: (state) => page.evaluate(waitForStateInPage, state),
-    screenshot: (file) => page.screenshot({ path: file }),
-    focusedId: () => page.evaluate(() => document.activeElement?.id ?? ''),
-  };
-}
 
 const [folder, screenshot] = process.argv.slice(2);
 if (!folder) {

@@ -69,3 +69,46 @@ export function waitForStateInPage(state, limitMs = 120_000) {
     check();
   });
 }
+
+// kTargets: each control's box in CSS px, that a pointer or a finger
+// aims at (WCAG 2.2, 2.5.8, asks for 24 by 24 at least).  Resolves to
+// [{ id, width, height }].
+export const kTargets = `() => Array.from(document.querySelectorAll('input, button, a[href]'))
+  .filter((element) => element.getClientRects().length > 0)
+  .map((element) => {
+    const box = element.getBoundingClientRect();
+    return { id: element.id || element.textContent.trim(), width: box.width, height: box.height };
+  })`;
+
+// kNewestAnswer: the first line of the newest answer (the first line with
+// text after the line of the latest year handed over) and the field,
+// against the viewport: whether each is in view, and their boxes.
+export const kNewestAnswer = `(prompt) => {
+  const runs = document.querySelectorAll('#transcript .run');
+  const output = runs[runs.length - 1].querySelector('span');
+  const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
+  const nodes = [];
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) nodes.push(node);
+  const text = nodes.map((node) => node.data).join('');
+  // The answer after the last prompt's line, its first line with text.
+  let at = text.indexOf('\\n', text.lastIndexOf(prompt)) + 1;
+  while (at < text.length && /[\\r\\n]/.test(text[at])) at++;
+  const end = text.indexOf('\\r', at);
+  const range = document.createRange();
+  const place = (offset, edge) => {
+    for (const node of nodes) {
+      if (offset <= node.data.length) return range[edge](node, offset);
+      offset -= node.data.length;
+    }
+  };
+  place(at, 'setStart');
+  place(end < 0 ? text.length : end, 'setEnd');
+  const view = window.visualViewport || { offsetTop: 0, height: innerHeight };
+  const seen = (box) => box.height > 0 && box.top >= view.offsetTop - 1 && box.bottom <= view.offsetTop + view.height + 1;
+  // The boxes of the line's text (WebKit adds an empty one at the end of
+  // the line before).
+  const boxes = Array.from(range.getClientRects()).filter((box) => box.width > 0);
+  const line = { top: Math.min(...boxes.map((box) => box.top)), bottom: Math.max(...boxes.map((box) => box.bottom)), height: boxes.length };
+  const field = document.getElementById('year').getBoundingClientRect();
+  return { line: range.toString(), lineInView: seen(line), fieldInView: seen(field), lineTop: line.top, fieldBottom: field.bottom, height: view.height };
+}`;

@@ -123,7 +123,9 @@ export async function expectRun(driver, wasm, { input, echoes, status, why, prom
 // messages }] }].
 export async function runAxe(driver) {
   const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-  await driver.evaluate('(source) => { if (!window.axe) (0, eval)(source); }', source);
+  // Its source is the function's body, not a string the page evaluates:
+  // the page's Content-Security-Policy allows no eval.
+  await driver.evaluate(`() => {\n if (window.axe) return;\n${source}\n}`);
   const result = await driver.evaluate(`() => axe.run(document, { resultTypes: ['violations', 'incomplete'] }).then((r) => {
     const brief = (rule) => ({
       id: rule.id,

@@ -3,6 +3,9 @@
 // WebKitWebDriver, by selenium-webdriver, on an X server of its own.
 import fs from 'node:fs';
 import path from 'node:path';
+import { Builder, Key } from 'selenium-webdriver';
+import { pasteInPage, waitForStateInPage } from './in_page.mjs';
+import { kChords } from './keys.mjs';
 import { endProcess, firstWord, freePort, spawnOwned, using } from './processes.mjs';
 
 // An X server of its own (Xvfb), on the display it picks itself and names
@@ -52,7 +55,6 @@ const kSessionStartMs = 60_000;
 // session of MiniBrowser in automation mode through it.  Resolves to
 // { driver, stop }; stop() ends the session, the driver and the X server.
 export async function startWebKit() {
-  const { Builder } = await import('selenium-webdriver');
   const x = await startXvfb();
   // On that display only, even in a desktop's session, where GTK would
   // take a Wayland display first.
@@ -127,4 +129,47 @@ async function driverAnswers(url, child) {
 // driver and X server end afterwards.
 export function withWebKit(body) {
   return using(startWebKit, ({ driver }) => body(driver));
+}
+
+// WebDriver's codes of the keys that have no character.
+const kKeyCodes = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Shift: Key.SHIFT, Control: Key.CONTROL };
+
+// A function's source and its arguments as a WebDriver script's body,
+// which is awaited when it returns a promise.
+const call = (source, args) => [`return (${source})(...arguments);`, ...args];
+
+// The scenario's driver over a WebDriver session, relative URLs taken
+// from `origin`: keys as key actions of WebDriver's keyboard, the rest as
+// the page's own script would do it.
+export function webkitDriver(driver, origin) {
+  return {
+    goto: (url) => driver.get(new URL(url, origin).href),
+    type: (text) => driver.actions().sendKeys(text).perform(),
+    async press(key) {
+      const chord = kChords[key];
+      if (!chord) throw new Error(`a key the driver does not know: ${key}`);
+      const code = (name) => kKeyCodes[name] ?? name;
+      let actions = driver.actions();
+      for (const name of chord.slice(0, -1)) actions = actions.keyDown(code(name));
+      actions = actions.sendKeys(code(chord[chord.length - 1]));
+      for (const name of chord.slice(0, -1).reverse()) actions = actions.keyUp(code(name));
+      await actions.perform();
+    },
+    paste: (text) => driver.executeScript(...call(pasteInPage, [text])),
+    evaluate: (source, ...args) => driver.executeScript(...call(source, args)),
+    waitForState: (state) => driver.executeScript(...call(waitForStateInPage, [state])),
+    screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64')),
+    focusedId: () => driver.executeScript('return document.activeElement?.id ?? "";'),
+    // The viewport in CSS px: the window's size, less what MiniBrowser
+    // draws around the page; it resolves to the size the page has, which
+    // is no narrower than MiniBrowser's window allows.  WebDriver has no
+    // media emulation.
+    async view(width, height) {
+      const inner = () => driver.executeScript('return [innerWidth, innerHeight];');
+      const rect = await driver.manage().window().getRect();
+      const [w, h] = await inner();
+      await driver.manage().window().setRect({ width: rect.width - w + width, height: rect.height - h + height });
+      return inner();
+    },
+  };
 }

@@ -1,0 +1,233 @@
+#!/usr/bin/env node
+// SPDX-License-Identifier: MIT
+// The page around the program, measured in one engine: its
+// Content-Security-Policy kept with no violation, served and from a file
+// (and a violation counted where a page breaks it); the field seen without
+// its focus and every control large enough to aim at; the newest answer's
+// first line in view at 400% zoom; the page on paper; the words on the
+// years whose dates are exact, and on the reports.
+//
+//   node tests/web/shell_test.mjs <chromium|firefox|webkit> <page folder> [check ...]
+// (the checks by name, all when none is given).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromiumDriver, withChromium } from './chromium.mjs';
+import { kEdge, kPrinted } from './contrast.mjs';
+import { firefoxDriver, withFirefox } from './firefox.mjs';
+import { kNewestAnswer, kTargets } from './in_page.mjs';
+import { kPrompt, runUnderNode } from './node_run.mjs';
+import { withServer } from './server.mjs';
+import { webkitDriver, withWebKit } from './webkit.mjs';
+
+const [engine, folder, ...only] = process.argv.slice(2);
+// Each engine: runs `body` with open(), which resolves to the scenario's
+// driver (tests/web/scenario.mjs) on a page of its own at desktop size.
+const kEngines = {
+  chromium: (origin, body) =>
+    withChromium((browser) =>
+      body(async () => chromiumDriver(await (await browser.newContext({ viewport: { width: 1100, height: 820 } })).newPage()))
+    ),
+  firefox: (origin, body) =>
+    withFirefox((browser) =>
+      body(async () => {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1100, height: 820 });
+        return firefoxDriver(page, origin);
+      })
+    ),
+  // One window, which each check takes in turn.
+  webkit: (origin, body) =>
+    withWebKit((webdriver) =>
+      body(async () => {
+        const driver = webkitDriver(webdriver, origin);
+        await driver.view(1100, 820);
+        return driver;
+      })
+    ),
+};
+if (!kEngines[engine] || !folder) {
+  console.error('usage: shell_test.mjs <chromium|firefox|webkit> <page folder> [check ...]');
+  process.exit(2);
+}
+const wasm = path.join(folder, 'feastdates.wasm');
+
+// Loads `url`, and answers `years` (each typed, then Enter).
+async function visit(driver, url, years = []) {
+  await driver.goto(url);
+  await driver.waitForState('waiting');
+  for (const year of years) {
+    await driver.type(year);
+    await driver.press('Enter');
+    await driver.waitForState('waiting');
+  }
+}
+
+// A copy of the page's folder in `into` whose index.html runs csp-probe.js
+// first thing after its policy: it counts the policy's violations, as the
+// events the page gets for them, into window.feastdatesViolations.
+// `broken`, when given, goes at the start of the body.
+function probed(into, broken = '') {
+  fs.cpSync(folder, into, { recursive: true });
+  const html = path.join(into, 'index.html');
+  const page = fs.readFileSync(html, 'utf8');
+  const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>\n/.exec(page);
+  assert.ok(policy, 'index.html has no Content-Security-Policy');
+  fs.writeFileSync(
+    html,
+    page.replace(policy[0], `${policy[0]}<script src="csp-probe.js"></script>\n`).replace('<body>\n', `<body>\n${broken}`)
+  );
+  fs.writeFileSync(
+    path.join(into, 'csp-probe.js'),
+    `// SPDX-License-Identifier: MIT
+window.feastdatesViolations = [];
+document.addEventListener('securitypolicyviolation', (event) => {
+  window.feastdatesViolations.push(event.violatedDirective + ' ' + event.blockedURI);
+});
+`
+  );
+}
+// In the page: the style sheets' print rules made to apply to the screen
+// (`on`), or put back as they were: each @media rule for print applies to
+// all media, each for the screen to none.  The page's policy bars no
+// change made through the CSS object model.
+const kPrintRules = `(on) => {
+  const was = (window.feastdatesMedia ??= new Map());
+  for (const sheet of document.styleSheets) {
+    for (const rule of sheet.cssRules) {
+      if (!(rule instanceof CSSMediaRule)) continue;
+      if (!was.has(rule)) was.set(rule, rule.media.mediaText);
+      const text = was.get(rule);
+      rule.media.mediaText = !on ? text : /\\bprint\\b/.test(text) ? 'all' : /^screen\\b/.test(text) ? 'not all' : text;
+    }
+  }
+}`;
+const violations = (driver) => driver.evaluate('() => window.feastdatesViolations');
+
+const checks = {
+  // The policy: nothing the page does breaks it, served or from a file;
+  // the count itself is shown to work by a page with an inline style.
+  async policy({ open, server, work }) {
+    probed(path.join(work, 'page'));
+    probed(path.join(work, 'broken'), '<p style="color: red">styled in the page</p>\n');
+    const driver = await open();
+    for (const [where, url] of [
+      ['served', `${server.url}page/`],
+      ['from a file', pathToFileURL(path.join(work, 'page', 'index.html')).href],
+    ]) {
+      await visit(driver, url, ['2024']);
+      assert.deepEqual(await violations(driver), [], `${where}: the page broke its Content-Security-Policy`);
+    }
+    await visit(driver, `${server.url}broken/`);
+    const broken = await violations(driver);
+    assert.ok(broken.length > 0 && broken.every((said) => /^style-src/.test(said)), `the inline style's violation: ${broken}`);
+  },
+
+  // The field without its focus: an edge all round at 3:1 against the
+  // console; every control at least 24 by 24 CSS px.  In each colour
+  // scheme the engine can be given.
+  async field({ open, server }) {
+    const driver = await open();
+    for (const scheme of driver.scheme ? ['light', 'dark'] : ['light']) {
+      if (driver.scheme) await driver.scheme(scheme);
+      await visit(driver, server.url, ['2024']);
+      await driver.evaluate('() => document.activeElement.blur()');
+      assert.notEqual(await driver.focusedId(), 'year');
+      for (const { side, width, style, contrast } of await driver.evaluate(kEdge, 'year')) {
+        assert.ok(width >= 1 && !['none', 'hidden'].includes(style), `${scheme}: the field's ${side} edge is ${width} px ${style}`);
+        assert.ok(contrast >= 3, `${scheme}: the field's ${side} edge is at ${contrast.toFixed(2)}:1`);
+      }
+      const targets = await driver.evaluate(kTargets);
+      assert.deepEqual(targets.map(({ id }) => id).sort(), ['again', 'end', 'year'], 'the controls');
+      for (const { id, width, height } of targets) {
+        assert.ok(width >= 24 && height >= 24, `${scheme}: ${id} is ${width} x ${height} CSS px`);
+      }
+    }
+  },
+
+  // 400% zoom of a 1280 x 800 screen: 320 x 200 CSS px (MiniBrowser's
+  // window is no narrower than some 450: a wider screen's 400%).  After
+  // each answer, its first line and the field are in view.
+  async zoom({ open, server }) {
+    const driver = await open();
+    const [width, height] = await driver.view(320, 200);
+    assert.ok(height === 200 && width >= 320 && width <= 480, `the viewport is ${width} x ${height}`);
+    if (width !== 320) console.log(`# ${engine}: the viewport is ${width} x ${height}`);
+    await visit(driver, server.url);
+    for (const year of ['2024', '1999', '2100']) {
+      await driver.type(year);
+      await driver.press('Enter');
+      await driver.waitForState('waiting');
+      const seen = await driver.evaluate(kNewestAnswer, kPrompt);
+      assert.equal(seen.line, 'Orthodox:', `after ${year}: the newest answer's first line`);
+      assert.ok(seen.lineInView && seen.fieldInView, `after ${year}: ${JSON.stringify(seen)}`);
+    }
+  },
+
+  // On paper: no control, and every text of the transcript dark on white.
+  // Where the driver cannot give the page the print media type, the page's
+  // own rules are switched in its style sheets (kPrintRules): what is
+  // measured is then the print rules as the engine applies them on screen.
+  async print({ open, server }) {
+    const driver = await open();
+    await visit(driver, server.url, ['2024', '1999']);
+    const media = driver.media ?? ((type) => driver.evaluate(kPrintRules, type === 'print'));
+    if (!driver.media) console.log(`# ${engine}: print rules switched in the style sheets, no print media emulated`);
+    await media('print');
+    const { shown, texts } = await driver.evaluate(kPrinted);
+    assert.deepEqual(shown, [], 'controls on paper');
+    assert.ok(texts.some(({ text }) => text.includes('Orthodox:')), `the transcript on paper: ${JSON.stringify(texts)}`);
+    for (const { text, back, contrast } of texts) {
+      assert.deepEqual(back, [255, 255, 255, 1], `"${text}" on paper is not on white`);
+      assert.ok(contrast >= 7, `"${text}" on paper is at ${contrast.toFixed(2)}:1`);
+    }
+    await media('screen');
+  },
+
+  // The words: the example of a year outside the exact ones is what the
+  // program writes for it; the introduction names the reports by the
+  // headings the program writes.
+  async words({ open, server }) {
+    const driver = await open();
+    await visit(driver, server.url);
+    const page = await driver.evaluate(`() => ({
+      exact: document.getElementById('exact').textContent.replace(/\\s+/g, ' '),
+      named: Array.from(document.querySelectorAll('main > p:first-of-type q'), (q) => q.textContent),
+    })`);
+    assert.match(page.exact, /exact for the years 1900 to 2099\b/);
+    const example = /for (\d+) it gives Orthodox Easter on (\d+ of \w+)/.exec(page.exact);
+    assert.ok(example, `no example on the page: ${page.exact}`);
+    const written = (await runUnderNode(wasm, `${example[1]}\n0\n`)).stdout.toString('latin1');
+    assert.equal(/Orthodox:\r\n([^\r]*)\r\n/.exec(written)?.[1].trim(), example[2], `what the program writes for ${example[1]}`);
+    const headings = Array.from(written.matchAll(/^(\w+):\r$/gm), (match) => match[1]);
+    assert.deepEqual(page.named, headings, 'the reports as the introduction names them');
+  },
+};
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'feastdates-shell-'));
+let failed = 0;
+try {
+  fs.cpSync(folder, path.join(work, 'root'), { recursive: true });
+  await withServer(work, (served) => {
+    // The page at the server's root folder, the probed copies beside it.
+    const server = { url: `${served.url}root/` };
+    const probes = { url: served.url };
+    return kEngines[engine](server.url, async (open) => {
+      for (const [name, check] of Object.entries(checks)) {
+        if (only.length > 0 && !only.includes(name)) continue;
+        try {
+          await check({ open, server: name === 'policy' ? probes : server, work });
+          console.log(`ok - ${engine}: ${name}`);
+        } catch (error) {
+          failed += 1;
+          console.log(`not ok - ${engine}: ${name}\n${String(error.stack || error).replace(/^/gm, '  ')}`);
+        }
+      }
+    });
+  });
+} finally {
+  fs.rmSync(work, { recursive: true, force: true });
+}
+process.exit(failed === 0 ? 0 : 1);

@@ -69,5 +69,10 @@ if(build_tests)
   feastdates_test(NAME web_page UNLESS "${no_chromium}"
     COMMAND ${FEASTDATES_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.mjs ${web_dir} ${PROJECT_BINARY_DIR}
     PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
+  # The one run's long pastes, timed: alone, as Lighthouse is, since the
+  # other browsers' tests beside it would stretch its tasks.
+  feastdates_test(NAME web_run UNLESS "${no_chromium}"
+    COMMAND ${FEASTDATES_NODE} ${PROJECT_SOURCE_DIR}/tests/web/run_test.mjs ${web_dir}
+    PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} RUN_SERIAL TRUE TIMEOUT 600)
 endif()
 include(${PROJECT_SOURCE_DIR}/tests/web/WebTests.cmake OPTIONAL)

@@ -31,9 +31,9 @@
   const number = new Intl.NumberFormat('en');
   // Lines of the transcript a block of its own, and blocks a group.
   const kBlockLines = 64;
-  const kGroupBlocks = 32;
+  const kGroupBlocks = 16;
   // Groups a run shows at most: a million lines.
-  const kShownGroups = 488;
+  const kShownGroups = 976;
 
   let module = null;
   let run = null; // the current run, as made by begin()
@@ -63,7 +63,8 @@
     root.dataset.state = 'running';
     address();
     try {
-      run.program = FeastdatesConsole.start(module, (program) => slice(run, program));
+      const owner = run;
+      owner.program = FeastdatesConsole.start(module, (program) => slice(owner, program));
     } catch (error) {
       finish(null, `The program could not start: ${error.message}.`);
     }
@@ -147,8 +148,11 @@
     if (program.waiting) {
       root.dataset.state = 'waiting';
       if (!firstPrompt) {
+        // The first prompt written, and drawn: the task after the next
+        // frame's rendering.
         firstPrompt = true;
         performance.mark('feastdates-first-prompt');
+        requestAnimationFrame(() => setTimeout(() => performance.mark('feastdates-first-prompt-drawn'), 0));
       }
     }
     // The newest output in view as it comes, as a console scrolls.
@@ -161,22 +165,24 @@
     const { batch } = run;
     const done = Math.min(program.consumed - batch.from, batch.count);
     if (!program.waiting && !program.exited && done < batch.count) {
+      if (batch.count <= kBatch) return;
       progress.hidden = false;
-      progress.textContent = `Answering the pasted years: ${number.format(done)} of ${number.format(batch.count)}.`;
+      progress.textContent = `Answering the pasted lines: ${number.format(done)} of ${number.format(batch.count)}.`;
       return;
     }
     progress.hidden = true;
     progress.textContent = '';
     const answer = lastAnswer(program);
-    heard.textContent =
-      batch.count > kBatch
-        ? `${number.format(done)} years answered. The last, ${batch.last}: ${answer}`
-        : `${batch.last}: ${answer}`;
+    const label = program.lastRead.trim() || (batch.ending ? 'an empty line' : 'the end of input');
+    const count = done < batch.count ? `${number.format(done)} of the ${number.format(batch.count)}` : number.format(done);
+    const last = answer ? `${label}: ${answer}` : `${label}.`;
+    heard.textContent = batch.count > kBatch ? `Answered ${count} pasted lines. The last, ${last}` : last;
     run.batch = null;
   }
 
   // The program's answer to the newest line: what it wrote after the echo
-  // of that line, up to its next prompt, as one line of words.
+  // of that line, up to its next prompt, as one line of words; 'no dates'
+  // for a line it answered with its prompt alone, nothing when it ended.
   function lastAnswer(program) {
     const screen = program.screen();
     let stop = screen.length;
@@ -187,7 +193,7 @@
       .map((piece) => piece.trim())
       .filter(Boolean)
       .join(' ');
-    return words || 'no dates.';
+    return words || (program.exited ? '' : 'no dates.');
   }
 
   // What an exit status says, in words; `atEnd` tells whether the program
@@ -236,10 +242,7 @@
       run.query += (run.query ? ',' : '') + encodeURIComponent(texts[i]).replace(/%24/g, '$');
       if (run.query.length > kLongestAddress) run.query = null;
     }
-    if (texts.length > 0) {
-      const last = texts[texts.length - 1].trim();
-      run.batch = { from: program.delivered - texts.length, count: texts.length, last: last || 'an empty line' };
-    }
+    if (texts.length > 0) run.batch = { from: program.delivered - texts.length, count: texts.length, ending };
     if (close) program.close();
     if (texts.length > 0 || close) {
       again.disabled = false;
@@ -383,10 +386,10 @@
       module = compiled;
       year.disabled = false;
       copy.disabled = false;
-      begin(transcript.querySelector('.run'));
-      year.focus({ preventScroll: true });
       // The years of the address, typed and answered.
       const years = linked();
+      begin(transcript.querySelector('.run'));
+      year.focus({ preventScroll: true });
       if (years.length > 0) hand(years, '\n', false);
       document.body.dataset.ready = 'true';
       // The page's files kept for use offline, where the page is served.

@@ -95,15 +95,18 @@
   //   screen(), stdout()    the screen's stream and standard output so far;
   //   delivered, consumed   how many deliveries were queued, and read whole;
   //   echoEnd               where in the screen's stream the newest echo
-  //                         ends;
+  //                         ends; lastRead, the text of the newest line of
+  //                         deliverLines that a read took from;
   //   waiting, exited, status
   //   endedAtEnd            after an exit: whether the program's last reads
   //                         since its last write met the end of input having
   //                         taken nothing but blanks (else it stopped in
   //                         what it read).
   // `onSlice(run)` is called after each slice of the program's running,
-  // once it waits, exits, traps (`run.trap`) or has run `sliceMs`.
-  function start(module, onSlice, { sliceMs = 25, programName = 'feastdates' } = {}) {
+  // once it waits, exits, traps (`run.trap`) or has run `sliceMs`: the
+  // first time before start() returns, the others each in a task of its
+  // own.
+  function start(module, onSlice, { sliceMs = 16, programName = 'feastdates' } = {}) {
     const screen = new Bytes();
     const stdout = new Bytes();
     // The deliveries not read whole yet: queue[head] on, each one delivery
@@ -128,6 +131,7 @@
       delivered: 0,
       consumed: 0,
       echoEnd: 0,
+      lastRead: '',
       waiting: false,
       exited: false,
       status: null,
@@ -158,6 +162,7 @@
       if (entry.texts) {
         if (!entry.line) {
           const text = entry.texts[entry.next];
+          run.lastRead = text;
           entry.line = { bytes: encoder.encode(text + entry.ending), echo: encoder.encode(text + entry.echoEnding) };
         }
         return entry.line;
@@ -385,7 +390,9 @@
       if (run.waiting) later();
     }
 
-    later();
+    // The first slice at once: the page shows the first prompt in the
+    // task that starts the run.
+    slice();
     return run;
   }
 

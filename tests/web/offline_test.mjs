@@ -53,6 +53,9 @@ async function answers2024(page) {
   await page.evaluate(waitForStateInPage, 'waiting');
   const stdout = Buffer.from(await page.evaluate(() => Array.from(window.feastdates.stdout()))).toString('latin1');
   assert.equal(stdout, expected, 'the program wrote other bytes for 2024');
+  // The page's address follows the lines typed (?2024); back to the bare
+  // one, so that the next reload opens a fresh run, not 2024 answered.
+  await page.evaluate(() => history.replaceState(null, '', location.pathname));
 }
 
 // Resolves, in the page, once the registration's newest worker has

@@ -43,6 +43,38 @@ const kSnapshot = `() => {
   };
 }`;
 
+// In the page: from now on, each text that a live region adds (an element
+// with aria-live polite or assertive, or a role of status, log or alert,
+// not within aria-live off), as { region: its id, text }, in
+// window.heardAdditions; called again, it starts the list afresh.
+const kListen = `() => {
+  window.heardAdditions = [];
+  if (window.heardObserver) return;
+  const regionOf = (node) => {
+    for (let e = node.nodeType === 1 ? node : node.parentElement; e; e = e.parentElement) {
+      const live = e.getAttribute('aria-live');
+      if (live) return live === 'off' ? null : e;
+      if (['status', 'log', 'alert'].includes(e.getAttribute('role'))) return e;
+    }
+    return null;
+  };
+  window.heardObserver = new MutationObserver((records) => {
+    for (const record of records) {
+      const nodes = record.type === 'characterData' ? [record.target] : Array.from(record.addedNodes);
+      for (const node of nodes) {
+        const region = regionOf(node);
+        const text = node.textContent.trim();
+        if (region && text) window.heardAdditions.push({ region: region.id, text });
+      }
+    }
+  });
+  window.heardObserver.observe(document.body, { subtree: true, childList: true, characterData: true });
+}`;
+
+// What the live regions have added since listen().
+export const listen = (driver) => driver.evaluate(kListen);
+export const heard = (driver) => driver.evaluate('() => window.heardAdditions');
+
 export function snapshot(driver) {
   return driver.evaluate(kSnapshot);
 }
@@ -124,6 +156,9 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   assert.deepEqual(page.runs, [kPrompt]);
   assert.equal(page.prompt, kPrompt);
   assert.equal(await driver.focusedId(), 'year');
+  // Start again has nothing to start again until a line is handed over.
+  assert.equal(await driver.evaluate("() => document.getElementById('again').disabled"), true);
+  await listen(driver);
 
   // 2024 with a Backspace: a mistyped digit taken back is never handed over.
   await driver.press('Backspace');
@@ -132,6 +167,11 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   await driver.press('Enter');
   let output = await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
   assert.ok(output.endsWith(dialogue.answerTo('2024') + kPrompt), output);
+  // Heard once, the answer alone: the transcript is no live region, and
+  // the prompt is not read out.
+  const spoken = (bytes) => bytes.split(/\s+/).filter(Boolean).join(' ');
+  assert.deepEqual(await heard(driver), [{ region: 'heard', text: `2024: ${spoken(dialogue.answerTo('2024'))}` }]);
+  assert.equal(await driver.evaluate("() => document.getElementById('again').disabled"), false);
   incomplete.push(...(await runAxe(driver)));
 
   // Tab and Shift+Tab move between the field and the page's controls; a
@@ -157,6 +197,7 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   // is never read; lines after the 0 are never read.
   const lines = ['99', '2000', '2001', '  -7', '$7E8', '%11111010010', '2019', '', '2100 and more', '1900', '+2024', '33', '0', '1999'];
   await driver.type('19');
+  await listen(driver);
   await driver.paste(`${lines.join('\n')}\n`);
   const echoes = ['2024', '1999', ...lines.slice(1, 13)].map((line) => `${line}\r\n`);
   echoes.splice(8, 2, '\r\n2100 and more\r\n');
@@ -164,6 +205,12 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
     input: `2024\n19${lines.join('\n')}\n`, echoes, status: 0, why: /the year 0/,
   });
   assert.equal(output.split(dialogue.headings[0].text).length - 1, 11, 'eleven positive years; -7 has no report');
+  // Heard as one summary, and the status line's ending.
+  const said = (await snapshot(driver)).said;
+  assert.deepEqual(await heard(driver), [
+    { region: 'heard', text: 'Answered 13 of the 14 pasted lines. The last, 0.' },
+    { region: 'status', text: said },
+  ]);
   if (screenshot) await driver.screenshot(screenshot);
   assert.equal(await driver.focusedId(), 'year');
 
@@ -243,6 +290,28 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
     await driver.waitForState('waiting');
     await driver.paste(`${bad}\n`);
     await expectRun(driver, wasm, { input: `${bad}\n`, echoes: [`${bad}\r\n`], status: 106, why: /not a year/ });
+    assert.doesNotMatch((await snapshot(driver)).said, /32-bit/);
   }
+  // A sign cut short by Ctrl-D, then the end of input: the program met the
+  // end within what it read, which is not a year.
+  await click(driver, 'again');
+  await driver.waitForState('waiting');
+  await driver.type('+');
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '+', echoes: ['+'], prompts: 1 });
+  await driver.press('Control+d');
+  await expectRun(driver, wasm, { input: '+', echoes: ['+'], status: 106, why: /not a year/ });
+
+  // A link to years: the page opens with them typed and answered, and its
+  // address follows each line handed over since, until Start again.
+  await driver.goto(`${url}?2024,%247E8`);
+  await expectRun(driver, wasm, { input: '2024\n$7E8\n', echoes: ['2024\r\n', '$7E8\r\n'] });
+  await driver.type('1999');
+  await driver.press('Enter');
+  await expectRun(driver, wasm, { input: '2024\n$7E8\n1999\n', echoes: ['2024\r\n', '$7E8\r\n', '1999\r\n'] });
+  assert.equal(await driver.evaluate('() => location.search'), '?2024,$7E8,1999');
+  await click(driver, 'again');
+  await driver.waitForState('waiting');
+  assert.equal(await driver.evaluate('() => location.search'), '');
   return incomplete;
 }

@@ -140,7 +140,7 @@ const checks = {
         assert.ok(contrast >= 3, `${scheme}: the field's ${side} edge is at ${contrast.toFixed(2)}:1`);
       }
       const targets = await driver.evaluate(kTargets);
-      assert.deepEqual(targets.map(({ id }) => id).sort(), ['again', 'end', 'year'], 'the controls');
+      assert.deepEqual(targets.map(({ id }) => id).sort(), ['again', 'copy', 'end', 'year'], 'the controls');
       for (const { id, width, height } of targets) {
         assert.ok(width >= 24 && height >= 24, `${scheme}: ${id} is ${width} x ${height} CSS px`);
       }

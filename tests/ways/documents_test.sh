@@ -282,6 +282,14 @@ size_start
 status 'the WebAssembly build' 0 \$?
 size_end wasi
 echo "Node.js \$(node --version), npm \$(npm --version)"
+# The versions the READMEs say Debian 12 has.
+for doc_version in 'v$(said "$readme" "Debian 12.s own Node\.js \K[0-9.]+") npm $(said "$readme" "Debian 12.s own Node\.js [0-9.]+ with its npm \K[0-9.]+")' \
+                   'v$(said "$npm_readme" "Debian 12.s own Node\.js \K[0-9.]+") npm $(said "$npm_readme" "Debian 12.s own Node\.js [0-9.]+ with its npm \K[0-9.]+")'; do
+  case "\$(node --version) npm \$(npm --version)" in
+    "\${doc_version% npm *}".*" npm \${doc_version#* npm }".*) ok "Debian's Node.js and npm are the documents' \$doc_version" ;;
+    *) fail "Debian's Node.js and npm are not the documents' \$doc_version" ;;
+  esac
+done
 [ "\$(npm config get prefix)" = '$(said "$readme" 'With Debian.s own nodejs and npm \(which `scripts/install-deps wasi` installs\), npm.s global prefix is `\K[^`]+')' ] &&
   ok "Debian's npm has the prefix the README says" || fail "npm's prefix is \$(npm config get prefix)"
 [ "\$(npm config get prefix)" = '$(said "$npm_readme" 'With Debian.s own nodejs and npm, npm.s global prefix is `\K[^`]+')' ] ||

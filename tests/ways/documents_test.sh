@@ -230,7 +230,7 @@ cmp -s /wine-says /errors-first && ok "wine's first run says what the README sho
 echo "size windows-prefix \$(du -sm ~/.feastdates-wine | cut -f1)"
 ls -A ~ > /home-after
 [ "\$(comm -13 /home-before /home-after)" = .feastdates-wine ] && ok 'the prefix is all wine left in the home folder' ||
-  fail "wine left: \$(comm -13 /home-before /home-after | tr '\n' ' ')"
+  fail "wine left: \$(comm -13 /home-before /home-after | tr '\n' ' '), \$(find ~/.cache 2>/dev/null | head -n 20 | tr '\n' ' ')"
 $(doc_line "$readme" 'WINEPREFIX="$HOME/.feastdates-wine" wineserver -k; rm -rf "$HOME/.feastdates-wine"')
 [ ! -e ~/.feastdates-wine ] && ok 'the prefix is gone' || fail 'the prefix is left'
 WAY
@@ -282,6 +282,14 @@ size_start
 status 'the WebAssembly build' 0 \$?
 size_end wasi
 echo "Node.js \$(node --version), npm \$(npm --version)"
+# The versions the READMEs say Debian 12 has.
+for doc_version in 'v$(said "$readme" "Debian 12.s own Node\.js \K[0-9.]+") npm $(said "$readme" "Debian 12.s own Node\.js [0-9.]+ with its npm \K[0-9.]+")' \
+                   'v$(said "$npm_readme" "Debian 12.s own Node\.js \K[0-9.]+") npm $(said "$npm_readme" "Debian 12.s own Node\.js [0-9.]+ with its npm \K[0-9.]+")'; do
+  case "\$(node --version) npm \$(npm --version)" in
+    "\${doc_version% npm *}".*" npm \${doc_version#* npm }".*) ok "Debian's Node.js and npm are the documents' \$doc_version" ;;
+    *) fail "Debian's Node.js and npm are not the documents' \$doc_version" ;;
+  esac
+done
 [ "\$(npm config get prefix)" = '$(said "$readme" 'With Debian.s own nodejs and npm \(which `scripts/install-deps wasi` installs\), npm.s global prefix is `\K[^`]+')' ] &&
   ok "Debian's npm has the prefix the README says" || fail "npm's prefix is \$(npm config get prefix)"
 [ "\$(npm config get prefix)" = '$(said "$npm_readme" 'With Debian.s own nodejs and npm, npm.s global prefix is `\K[^`]+')' ] ||
@@ -351,10 +359,11 @@ $(doc_line "$readme" 'npm install -g --prefix ~/.local build/wasi/feastdates-1.0
 printf '2024\n0\n' | ~/.local/bin/feastdates > /out; answered '~/.local/bin/feastdates' /out
 $(doc_line "$readme" 'npm uninstall -g --prefix ~/.local feastdates') > /npm.log 2>&1
 [ ! -e ~/.local/bin/feastdates ] && [ -x /usr/bin/feastdates ] && ok 'npm uninstall leaves the Debian package' || fail 'npm uninstall: wrong files'
+# The npm README gives the same command: run once, for both.
 $(as_root "$(doc_line "$readme" 'sudo apt remove feastdates feastdates-dbgsym')") > /apt.log 2>&1 <<< y
 status 'apt remove' 0 \$?
-$(as_root "$(doc_line "$npm_readme" 'sudo apt remove feastdates feastdates-dbgsym')") > /apt.log 2>&1 <<< y
-status "the npm README's apt remove" 0 \$?
+[ '$(doc_line "$npm_readme" 'sudo apt remove feastdates feastdates-dbgsym')' = '$(doc_line "$readme" 'sudo apt remove feastdates feastdates-dbgsym')' ] ||
+  fail "the READMEs remove the Debian package differently"
 [ ! -e /usr/bin/feastdates ] && ok 'apt removes the Debian package' || fail 'apt remove left /usr/bin/feastdates'
 WAY
 }

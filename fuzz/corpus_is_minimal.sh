@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Whether a corpus is minimal: merged into an empty folder
-# (doc/fuzzing-corpus.md), it keeps every one of its files.
+# (doc/fuzzing.md), it keeps every one of its files.
 #   corpus_is_minimal.sh <fuzzer> <corpus> <folder>
 set -eu
 fuzzer=$1 corpus=$2 folder=$3
@@ -12,6 +12,6 @@ kept=$(ls "$folder" | wc -l)
 all=$(ls "$corpus" | wc -l)
 echo "$corpus: a merge keeps $kept of its $all files"
 [ "$kept" -eq "$all" ] || {
-  echo "not minimal: merge it into an empty folder and put the folder in its place (doc/fuzzing-corpus.md)"
+  echo "not minimal: merge it into an empty folder and put the folder in its place (doc/fuzzing.md)"
   exit 1
 }

@@ -3,7 +3,7 @@
 # Fuzzes one target for a bounded time on its corpus:
 #   run_fuzzer.sh <fuzzer> <seconds> <corpus> <folder>
 # The inputs it finds go to <folder>/found, never into the corpus (see
-# doc/fuzzing-corpus.md for adding them); an input that makes the target fail
+# doc/fuzzing.md for adding them); an input that makes the target fail
 # is written to <folder>/crash-<sha1>, which this names, and the run fails.
 set -u
 fuzzer=$1 seconds=$2 corpus=$3 folder=$4

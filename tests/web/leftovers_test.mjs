@@ -54,6 +54,7 @@ function inGroup(group) {
 
 let failed = 0;
 for (const { script, args, browser } of kTests) {
+  const name = script === 'shell_test.mjs' ? `${script} ${args[0]}` : script;
   const child = spawn(process.execPath, [path.join(here, script), ...args], {
     env: { ...process.env, [browser]: failing },
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -70,12 +71,12 @@ for (const { script, args, browser } of kTests) {
     left = inGroup(child.pid);
   }
   try {
-    assert.notEqual(status, 0, `${script} passed with a browser that cannot start`);
-    assert.deepEqual(left, [], `${script} left these running`);
-    console.log(`ok - ${script} (ended with ${status})`);
+    assert.notEqual(status, 0, `${name} passed with a browser that cannot start`);
+    assert.deepEqual(left, [], `${name} left these running`);
+    console.log(`ok - ${name} (ended with ${status})`);
   } catch (error) {
     failed += 1;
-    console.log(`not ok - ${script}\n${String(error.message).replace(/^/gm, '  ')}\n  it said:\n${said.replace(/^/gm, '    ')}`);
+    console.log(`not ok - ${name}\n${String(error.message).replace(/^/gm, '  ')}\n  it said:\n${said.replace(/^/gm, '    ')}`);
     try {
       process.kill(-child.pid, 'SIGKILL');
     } catch {

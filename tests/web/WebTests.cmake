@@ -41,8 +41,9 @@ feastdates_test(NAME web_webkit UNLESS "${no_webkit}"
   PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
 
 # The page around the program (tests/web/shell_test.mjs) in each engine:
-# its Content-Security-Policy, the field seen and large enough to aim at,
-# 400% zoom, print, its words.  Print is emulated in Chromium; Firefox's
+# its Content-Security-Policy, the kept copy behind a server's 503 and a
+# captive portal, the field seen and large enough to aim at, 400% zoom,
+# print, its words.  Print is emulated in Chromium; Firefox's
 # driver (BiDi) and WebKit's (WebDriver) have no print media, and there
 # the test switches the style sheets' print rules instead.
 set(no_shell_chromium "")
@@ -63,7 +64,8 @@ feastdates_test(NAME web_shell_webkit UNLESS "${no_webkit}"
 # behind a server's errors and a captive portal, through a deploy halfway
 # and a new build's worker replacing it; Lighthouse, its own command.
 # In Chromium alone: it stands on Chromium's own means (a persistent
-# profile, the network cut by emulation, its installability through CDP).
+# profile, the network cut by emulation, its installability through CDP);
+# the other engines' kept copy is web_shell_*'s.
 set(no_offline "")
 if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json))
   set(no_offline "it needs node, Debian's chromium and `npm ci`")

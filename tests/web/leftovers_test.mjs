@@ -26,6 +26,7 @@ const failing = onPath('false');
 // Each test, its arguments, and the variable that names its browser.
 const kTests = [
   { script: 'page_test.mjs', args: [folder], browser: 'FEASTDATES_CHROMIUM' },
+  { script: 'run_test.mjs', args: [folder], browser: 'FEASTDATES_CHROMIUM' },
   { script: 'offline_test.mjs', args: [folder, ...offline], browser: 'FEASTDATES_CHROMIUM' },
   { script: 'firefox_test.mjs', args: [folder], browser: 'FEASTDATES_FIREFOX' },
   { script: 'webkit_test.mjs', args: [folder], browser: 'FEASTDATES_MINIBROWSER' },

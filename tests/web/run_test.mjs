@@ -125,6 +125,8 @@ test('10,000 pasted years: answered in slices with a progress line, no long task
   for (const text of progressTexts) assert.match(text, /^Answering the pasted lines: [0-9,]+ of 10,000\.$/);
   assert.equal(await page.evaluate(() => document.getElementById('progress').hidden), true, 'the progress line stays');
   assert.match(said, /^Answered 10,000 pasted lines\. The last, 2582: Orthodox: .* Catholic: .* Jewish: .*$/);
+  // 50,000 characters of years would be no link: the address is left bare.
+  assert.equal(await page.evaluate(() => location.search), '');
   const after = await medianEnter(page);
   console.log(`# an Enter: ${fresh.toFixed(1)} ms on a fresh page, ${after.toFixed(1)} ms after 10,000 years; long tasks: ${longTasks.join(', ') || 'none'}`);
   assert.ok(after <= kEnterRatio * fresh, `an Enter takes ${after.toFixed(1)} ms after the paste, ${fresh.toFixed(1)} ms on a fresh page`);

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The page around the program, measured in one engine: its
 // Content-Security-Policy kept with no violation, served and from a file
-// (and a violation counted where a page breaks it); the field seen without
+// (and a violation counted where a page breaks it); the service worker's
+// kept copy behind a server's errors and a portal; the field seen without
 // its focus and every control large enough to aim at; the newest answer's
 // first line in view at 400% zoom; the page on paper; the words on the
 // years whose dates are exact, and on the reports.
@@ -19,7 +20,7 @@ import { kEdge, kPrinted } from './contrast.mjs';
 import { firefoxDriver, withFirefox } from './firefox.mjs';
 import { kNewestAnswer, kTargets } from './in_page.mjs';
 import { kPrompt, runUnderNode } from './node_run.mjs';
-import { withServer } from './server.mjs';
+import { withAnsweringServer, withServer } from './server.mjs';
 import { webkitDriver, withWebKit } from './webkit.mjs';
 
 const [engine, folder, ...only] = process.argv.slice(2);
@@ -123,6 +124,28 @@ const checks = {
     await visit(driver, `${server.url}broken/`);
     const broken = await violations(driver);
     assert.ok(broken.length > 0 && broken.every((said) => /^style-src/.test(said)), `the inline style's violation: ${broken}`);
+  },
+
+  // The kept copy: once visited, the page answers 2024 while its server
+  // answers 503 to everything, and while a captive portal answers every
+  // request with its own page (offline_test.mjs goes further in Chromium:
+  // the network cut, a deploy halfway, a new version).
+  async kept({ open }) {
+    await withAnsweringServer(folder, async (server) => {
+      const driver = await open();
+      await visit(driver, server.url);
+      // Until a worker controls the page, with its version kept.
+      await driver.evaluate(`() => navigator.serviceWorker.controller ? true : new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true }))`);
+      for (const answer of ['unavailable', 'portal']) {
+        server.answer(answer);
+        await visit(driver, server.url, ['2024']);
+        const shown = await driver.evaluate('() => Array.from(window.feastdates.stdout())');
+        const expected = (await runUnderNode(wasm, '2024\n')).stdout;
+        const end = expected.indexOf(kPrompt, expected.indexOf(kPrompt) + 1) + kPrompt.length;
+        assert.deepEqual(Buffer.from(shown), expected.subarray(0, end), `the server answering ${answer}: the program's bytes`);
+      }
+    });
   },
 
   // The field without its focus: an edge all round at 3:1 against the

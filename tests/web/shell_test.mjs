@@ -232,6 +232,10 @@ const checks = {
       assert.equal(seen.line, 'Orthodox:', `after ${year}: the newest answer's first line`);
       assert.ok(seen.lineInView && seen.fieldInView, `after ${year}: ${JSON.stringify(seen)}`);
     }
+    // The closer lines leave every control as large as it must be.
+    for (const { id, width: w, height: h } of await driver.evaluate(kTargets)) {
+      assert.ok(w >= 24 && h >= 24, `zoomed: ${id} is ${w} x ${h} CSS px`);
+    }
   },
 
   // On paper: no control, and every text of the transcript dark on white.

@@ -42,8 +42,8 @@ feastdates_test(NAME web_webkit UNLESS "${no_webkit}"
 
 # The page around the program (tests/web/shell_test.mjs) in each engine:
 # its Content-Security-Policy, the kept copy behind a server's 503 and a
-# captive portal, the field seen and large enough to aim at, 400% zoom,
-# print, its words.  Print is emulated in Chromium; Firefox's
+# captive portal and through a deploy halfway, the field seen and large
+# enough to aim at, 400% zoom, print, its words.  Print is emulated in Chromium; Firefox's
 # driver (BiDi) and WebKit's (WebDriver) have no print media, and there
 # the test switches the style sheets' print rules instead.
 set(no_shell_chromium "")
@@ -52,12 +52,15 @@ if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright
 endif()
 feastdates_test(NAME web_shell_chromium UNLESS "${no_shell_chromium}"
   COMMAND ${FEASTDATES_NODE} ${web_tests}/shell_test.mjs chromium ${web_dir}
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files}
   PROPERTIES ENVIRONMENT FEASTDATES_CHROMIUM=${FEASTDATES_CHROMIUM} TIMEOUT 600)
 feastdates_test(NAME web_shell_firefox UNLESS "${no_firefox}"
   COMMAND ${FEASTDATES_NODE} ${web_tests}/shell_test.mjs firefox ${web_dir}
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files}
   PROPERTIES ENVIRONMENT FEASTDATES_FIREFOX=${FEASTDATES_FIREFOX} TIMEOUT 600)
 feastdates_test(NAME web_shell_webkit UNLESS "${no_webkit}"
   COMMAND ${FEASTDATES_NODE} ${web_tests}/shell_test.mjs webkit ${web_dir}
+    ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}/web/ServiceWorker.cmake ${web_kept_files}
   PROPERTIES ENVIRONMENT FEASTDATES_MINIBROWSER=${FEASTDATES_MINIBROWSER} TIMEOUT 600)
 
 # Chromium by playwright-core: the service worker's kept copy, offline,
@@ -65,7 +68,7 @@ feastdates_test(NAME web_shell_webkit UNLESS "${no_webkit}"
 # and a new build's worker replacing it; Lighthouse, its own command.
 # In Chromium alone: it stands on Chromium's own means (a persistent
 # profile, the network cut by emulation, its installability through CDP);
-# the other engines' kept copy is web_shell_*'s.
+# web_shell_* checks the kept copy in each engine.
 set(no_offline "")
 if(NOT (FEASTDATES_NODE AND FEASTDATES_CHROMIUM AND EXISTS ${web_npm}/playwright-core/package.json))
   set(no_offline "it needs node, Debian's chromium and `npm ci`")

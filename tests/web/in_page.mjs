@@ -112,3 +112,36 @@ export const kNewestAnswer = `(prompt) => {
   const field = document.getElementById('year').getBoundingClientRect();
   return { line: range.toString(), lineInView: seen(line), fieldInView: seen(field), lineTop: line.top, fieldBottom: field.bottom, height: view.height };
 }`;
+
+// In the page: resolves once the registration's newest worker has
+// settled: after an update check, any worker installing or waiting has
+// become active (it skips waiting) or failed (redundant), and the active
+// one is activated.  Resolves to this origin's cache names, the active
+// worker's state and whether a new worker failed to install.
+export function settledInPage() {
+  return (async () => {
+    const registration = await navigator.serviceWorker.ready;
+    // A server that gives no worker script fails the check itself, and
+    // the worker stays.
+    await registration.update().catch(() => {});
+    let failed = false;
+    for (let worker; (worker = registration.installing || registration.waiting); ) {
+      await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+      if (worker.state === 'redundant') failed = true;
+    }
+    // Skipping its wait, it is active at once, and activated once its
+    // activate event's work (the old caches' removal) has ended.
+    const active = registration.active;
+    while (active.state === 'activating') {
+      await new Promise((resolve) => active.addEventListener('statechange', resolve, { once: true }));
+    }
+    return { caches: (await caches.keys()).sort(), active: registration.active?.state, failed };
+  })();
+}
+
+// In the page: resolves once a service worker controls it.
+export function controlledInPage() {
+  return navigator.serviceWorker.controller
+    ? true
+    : new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true }));
+}

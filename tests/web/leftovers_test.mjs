@@ -31,9 +31,9 @@ const kTests = [
   { script: 'firefox_test.mjs', args: [folder], browser: 'FEASTDATES_FIREFOX' },
   { script: 'webkit_test.mjs', args: [folder], browser: 'FEASTDATES_MINIBROWSER' },
   { script: 'lighthouse_test.mjs', args: [folder], browser: 'CHROME_PATH' },
-  { script: 'shell_test.mjs', args: ['chromium', folder], browser: 'FEASTDATES_CHROMIUM' },
-  { script: 'shell_test.mjs', args: ['firefox', folder], browser: 'FEASTDATES_FIREFOX' },
-  { script: 'shell_test.mjs', args: ['webkit', folder], browser: 'FEASTDATES_MINIBROWSER' },
+  { script: 'shell_test.mjs', args: ['chromium', folder, ...offline], browser: 'FEASTDATES_CHROMIUM' },
+  { script: 'shell_test.mjs', args: ['firefox', folder, ...offline], browser: 'FEASTDATES_FIREFOX' },
+  { script: 'shell_test.mjs', args: ['webkit', folder, ...offline], browser: 'FEASTDATES_MINIBROWSER' },
 ];
 
 // The processes of the group `group` that still run (a zombie has ended,

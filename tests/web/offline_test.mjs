@@ -20,7 +20,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { withChromiumProfile } from './chromium.mjs';
-import { waitForStateInPage } from './in_page.mjs';
+import { controlledInPage as controlled, settledInPage as settled, waitForStateInPage } from './in_page.mjs';
 import { kPrompt, runUnderNode } from './node_run.mjs';
 import { withAnsweringServer } from './server.mjs';
 
@@ -56,39 +56,6 @@ async function answers2024(page) {
   // The page's address follows the lines typed (?2024); back to the bare
   // one, so that the next reload opens a fresh run, not 2024 answered.
   await page.evaluate(() => history.replaceState(null, '', location.pathname));
-}
-
-// Resolves, in the page, once the registration's newest worker has
-// settled: after an update check, any worker installing or waiting has
-// become active (it skips waiting) or failed (redundant), and the active
-// one is activated.  Resolves to this origin's cache names, the active
-// worker's state and whether a new worker failed to install.
-function settled() {
-  return (async () => {
-    const registration = await navigator.serviceWorker.ready;
-    // A server that gives no worker script fails the check itself, and
-    // the worker stays.
-    await registration.update().catch(() => {});
-    let failed = false;
-    for (let worker; (worker = registration.installing || registration.waiting); ) {
-      await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
-      if (worker.state === 'redundant') failed = true;
-    }
-    // Skipping its wait, it is active at once, and activated once its
-    // activate event's work (the old caches' removal) has ended.
-    const active = registration.active;
-    while (active.state === 'activating') {
-      await new Promise((resolve) => active.addEventListener('statechange', resolve, { once: true }));
-    }
-    return { caches: (await caches.keys()).sort(), active: registration.active?.state, failed };
-  })();
-}
-
-// Resolves, in the page, once a service worker controls it.
-function controlled() {
-  return navigator.serviceWorker.controller
-    ? true
-    : new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true }));
 }
 
 // `page` evaluates `inPage`, a wait on the service worker, rejecting with

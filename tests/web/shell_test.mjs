@@ -3,14 +3,18 @@
 // The page around the program, measured in one engine: its
 // Content-Security-Policy kept with no violation, served and from a file
 // (and a violation counted where a page breaks it); the service worker's
-// kept copy behind a server's errors and a portal; the field seen without
+// kept copy behind a server's errors and a portal, and through a deploy
+// halfway; the field seen without
 // its focus and every control large enough to aim at; the newest answer's
 // first line in view at 400% zoom; the page on paper; the words on the
 // years whose dates are exact, and on the reports.
 //
-//   node tests/web/shell_test.mjs <chromium|firefox|webkit> <page folder> [check ...]
-// (the checks by name, all when none is given).
+//   node tests/web/shell_test.mjs <chromium|firefox|webkit> <page folder> <cmake> <ServiceWorker.cmake> <the files it keeps> [check ...]
+// (the three after the folder as the build writes sw.js: the command, the
+// script, and its comma-separated list of files; then the checks by name,
+// all when none is given).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -18,12 +22,12 @@ import { pathToFileURL } from 'node:url';
 import { chromiumDriver, withChromium } from './chromium.mjs';
 import { kEdge, kPrinted } from './contrast.mjs';
 import { firefoxDriver, withFirefox } from './firefox.mjs';
-import { kNewestAnswer, kTargets } from './in_page.mjs';
+import { controlledInPage, kNewestAnswer, kTargets, settledInPage } from './in_page.mjs';
 import { kPrompt, runUnderNode } from './node_run.mjs';
 import { withAnsweringServer, withServer } from './server.mjs';
 import { webkitDriver, withWebKit } from './webkit.mjs';
 
-const [engine, folder, ...only] = process.argv.slice(2);
+const [engine, folder, cmake, script, files, ...only] = process.argv.slice(2);
 // Each engine: runs `body` with open(), which resolves to the scenario's
 // driver (tests/web/scenario.mjs) on a page of its own at desktop size.
 const kEngines = {
@@ -49,8 +53,8 @@ const kEngines = {
       })
     ),
 };
-if (!kEngines[engine] || !folder) {
-  console.error('usage: shell_test.mjs <chromium|firefox|webkit> <page folder> [check ...]');
+if (!kEngines[engine] || !files) {
+  console.error('usage: shell_test.mjs <chromium|firefox|webkit> <page folder> <cmake> <ServiceWorker.cmake> <the files it keeps> [check ...]');
   process.exit(2);
 }
 const wasm = path.join(folder, 'feastdates.wasm');
@@ -135,8 +139,7 @@ const checks = {
       const driver = await open();
       await visit(driver, server.url);
       // Until a worker controls the page, with its version kept.
-      await driver.evaluate(`() => navigator.serviceWorker.controller ? true : new Promise((resolve) =>
-        navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true }))`);
+      await driver.evaluate(String(controlledInPage));
       for (const answer of ['unavailable', 'portal']) {
         server.answer(answer);
         await visit(driver, server.url, ['2024']);
@@ -145,6 +148,48 @@ const checks = {
         const end = expected.indexOf(kPrompt, expected.indexOf(kPrompt) + 1) + kPrompt.length;
         assert.deepEqual(Buffer.from(shown), expected.subarray(0, end), `the server answering ${answer}: the program's bytes`);
       }
+    });
+  },
+
+  // A deploy that uploads the new sw.js, then page.js, then index.html:
+  // until it has ended the old version stays, whole; then the new worker
+  // takes over, and the page open goes on with its own version's files;
+  // the next visit is the new version.
+  async deploy({ open, work }) {
+    const served = path.join(work, 'deployed');
+    const staged = path.join(work, 'staged');
+    fs.cpSync(folder, served, { recursive: true });
+    fs.cpSync(folder, staged, { recursive: true });
+    const html = path.join(staged, 'index.html');
+    fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<head>', '<head>\n<meta name="feastdates-build" content="next">'));
+    fs.appendFileSync(path.join(staged, 'page.js'), "\nself.feastdatesBuild = 'next';\n");
+    execFileSync(cmake, [`-Dweb_dir=${staged}`, `-Dfiles=${files}`, '-P', script]);
+    const upload = (name) => fs.copyFileSync(path.join(staged, name), path.join(served, name));
+    const build = `() => ({
+      html: document.querySelector('meta[name="feastdates-build"]')?.content ?? 'first',
+      script: window.feastdatesBuild ?? 'first',
+    })`;
+    await withAnsweringServer(served, async (server) => {
+      const driver = await open();
+      await visit(driver, server.url);
+      await driver.evaluate(String(controlledInPage));
+      const [first] = (await driver.evaluate(String(settledInPage))).caches;
+      for (const name of ['sw.js', 'page.js']) {
+        upload(name);
+        await visit(driver, server.url);
+        const state = await driver.evaluate(String(settledInPage));
+        assert.deepEqual([state.caches, state.failed], [[first], true], `the server's files up to ${name} new`);
+        await visit(driver, server.url, ['2024']);
+        assert.deepEqual(await driver.evaluate(build), { html: 'first', script: 'first' }, `the page, the files up to ${name} new`);
+      }
+      upload('index.html');
+      const state = await driver.evaluate(String(settledInPage));
+      assert.equal(state.failed, false, 'the new worker, every file new');
+      assert.equal(state.caches.length, 2, `the caches as the new worker takes over: ${state.caches}`);
+      const asked = await driver.evaluate(`() => fetch('page.js').then((answer) => answer.text()).then((text) => text.includes('feastdatesBuild'))`);
+      assert.equal(asked, false, 'the page open, asking for its page.js once the new worker took over, got the new one');
+      await visit(driver, server.url, ['2024']);
+      assert.deepEqual(await driver.evaluate(build), { html: 'next', script: 'next' }, 'the visit after the deploy');
     });
   },
 
@@ -186,6 +231,10 @@ const checks = {
       const seen = await driver.evaluate(kNewestAnswer, kPrompt);
       assert.equal(seen.line, 'Orthodox:', `after ${year}: the newest answer's first line`);
       assert.ok(seen.lineInView && seen.fieldInView, `after ${year}: ${JSON.stringify(seen)}`);
+    }
+    // The closer lines leave every control as large as it must be.
+    for (const { id, width: w, height: h } of await driver.evaluate(kTargets)) {
+      assert.ok(w >= 24 && h >= 24, `zoomed: ${id} is ${w} x ${h} CSS px`);
     }
   },
 

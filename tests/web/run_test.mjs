@@ -16,6 +16,7 @@ import { pasteInPage, waitForStateInPage } from './in_page.mjs';
 import { consoleText, endOfPrompt, runUnderNode } from './node_run.mjs';
 import { serve, withServer } from './server.mjs';
 import { expectRun, snapshot } from './scenario.mjs';
+import * as dialogue from '../support/dialogue.mjs';
 
 const [folder] = process.argv.slice(2);
 if (!folder) {
@@ -124,7 +125,7 @@ test('10,000 pasted years: answered in slices with a progress line, no long task
   assert.ok(progressTexts.length > 0, 'no progress line shown');
   for (const text of progressTexts) assert.match(text, /^Answering the pasted lines: [0-9,]+ of 10,000\.$/);
   assert.equal(await page.evaluate(() => document.getElementById('progress').hidden), true, 'the progress line stays');
-  assert.match(said, /^Answered 10,000 pasted lines\. The last, 2582: Orthodox: .* Catholic: .* Jewish: .*$/);
+  assert.match(said, new RegExp(`^Answered 10,000 pasted lines\\. The last, 2582: ${dialogue.headings.map((h) => dialogue.escaped(h.text)).join(' .* ')} .*$`));
   // 50,000 characters of years would be no link: the address is left bare.
   assert.equal(await page.evaluate(() => location.search), '');
   const after = await medianEnter(page);
@@ -182,7 +183,8 @@ test('the accessibility tree: the transcript a log that is not live; what is hea
   const live = (node) => ['polite', 'assertive'].includes(property(node, 'live'));
   const regions = nodes.filter((node) => live(node) && !(parentOf.get(node.nodeId) && live(parentOf.get(node.nodeId))));
   const texts = regions.map(textOf).filter(Boolean);
-  assert.deepEqual(texts, ['The program is running: type a year and press Enter.', '2024: Orthodox: 5 of May Catholic: 31 of March Jewish: 23 of April']);
+  const spoken = dialogue.answerTo('2024').split(/\s+/).filter(Boolean).join(' ');
+  assert.deepEqual(texts, ['The program is running: type a year and press Enter.', `2024: ${spoken}`]);
   await context.close();
 });
 

@@ -26,6 +26,7 @@ import { controlledInPage, kNewestAnswer, kTargets, settledInPage } from './in_p
 import { kPrompt, runUnderNode } from './node_run.mjs';
 import { withAnsweringServer, withServer } from './server.mjs';
 import { webkitDriver, withWebKit } from './webkit.mjs';
+import * as dialogue from '../support/dialogue.mjs';
 
 const [engine, folder, cmake, script, files, ...only] = process.argv.slice(2);
 // Each engine: runs `body` with open(), which resolves to the scenario's
@@ -229,7 +230,7 @@ const checks = {
       await driver.press('Enter');
       await driver.waitForState('waiting');
       const seen = await driver.evaluate(kNewestAnswer, kPrompt);
-      assert.equal(seen.line, 'Orthodox:', `after ${year}: the newest answer's first line`);
+      assert.equal(seen.line, dialogue.headings[0].text, `after ${year}: the newest answer's first line`);
       assert.ok(seen.lineInView && seen.fieldInView, `after ${year}: ${JSON.stringify(seen)}`);
     }
     // The closer lines leave every control as large as it must be.
@@ -250,7 +251,7 @@ const checks = {
     await media('print');
     const { shown, texts } = await driver.evaluate(kPrinted);
     assert.deepEqual(shown, [], 'controls on paper');
-    assert.ok(texts.some(({ text }) => text.includes('Orthodox:')), `the transcript on paper: ${JSON.stringify(texts)}`);
+    assert.ok(texts.some(({ text }) => text.includes(dialogue.headings[0].text)), `the transcript on paper: ${JSON.stringify(texts)}`);
     for (const { text, back, contrast } of texts) {
       assert.deepEqual(back, [255, 255, 255, 1], `"${text}" on paper is not on white`);
       assert.ok(contrast >= 7, `"${text}" on paper is at ${contrast.toFixed(2)}:1`);
@@ -272,7 +273,7 @@ const checks = {
     const example = /for (\d+) it gives Orthodox Easter on (\d+ of \w+)/.exec(page.exact);
     assert.ok(example, `no example on the page: ${page.exact}`);
     const written = (await runUnderNode(wasm, `${example[1]}\n0\n`)).stdout.toString('latin1');
-    assert.equal(/Orthodox:\r\n([^\r]*)\r\n/.exec(written)?.[1].trim(), example[2], `what the program writes for ${example[1]}`);
+    assert.equal(new RegExp(`${dialogue.escaped(dialogue.heading('orthodox'))}\r\n([^\r]*)\r\n`).exec(written)?.[1].trim(), example[2], `what the program writes for ${example[1]}`);
     const headings = Array.from(written.matchAll(/^(\w+):\r$/gm), (match) => match[1]);
     assert.deepEqual(page.named, headings, 'the reports as the introduction names them');
   },

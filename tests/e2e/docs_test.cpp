@@ -85,12 +85,16 @@ void SampleDialogue(const Document& doc, const Said&) {
 }
 
 // The prompt and the sample reports, after the empty line that the text says
-// comes first.
+// comes first, as many as the text says.
 void PromptAndSampleReports(const Document& doc, const Said& said) {
   const std::smatch &prompt = said[0], &year = said[1];
+  static const char* const kNumbers[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  const std::size_t count = dialogue::Said().headings.size();
+  EXPECT_EQ(year[1].str(), count < std::size(kNumbers) ? kNumbers[count] : std::to_string(count))
+      << doc.name << " counts the reports: " << year.str();
   const std::string reports = doc.VerbatimAfter(static_cast<std::size_t>(year.position(0)));
   const std::string expected = prompt[1].str() + "\r\n" + WithCrLf(reports) + prompt[1].str();
-  EXPECT_TRUE(SameBytes(RunFeastdates({.input = year[1].str() + "\n0\n"}).output, expected, doc.name));
+  EXPECT_TRUE(SameBytes(RunFeastdates({.input = year[2].str() + "\n0\n"}).output, expected, doc.name));
 }
 
 void VersionIsTheProjects(const Document& doc, const Said& said) {
@@ -463,7 +467,7 @@ const std::vector<Claim>& Claims() {
       {&ManPage,
        "TheManPagesPromptAndSampleReportsAreWhatTheProgramWrites",
        In::kText,
-       {R"re(prompts\s+"([^"]*)")re", "three reports[^:]*; for ([0-9]+):\n"},
+       {R"re(prompts\s+"([^"]*)")re", "([a-z]+) reports[^:]*; for ([0-9]+):\n"},
        PromptAndSampleReports},
       {&ManPage,
        "TheVersionIsTheProjects",

@@ -166,7 +166,8 @@ export async function runScenario(driver, { url, wasm, screenshot }) {
   await driver.press('Backspace');
   await driver.press('Enter');
   let output = await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
-  assert.ok(output.endsWith(dialogue.answerTo('2024') + kPrompt), output);
+  const answered = dialogue.answerTo('2024') + kPrompt;
+  assert.ok(output.endsWith(answered), `the output does not end with the answer to 2024:\n${JSON.stringify(answered)}\nbut:\n${JSON.stringify(output)}`);
   // Heard once, the answer alone: the transcript is no live region, and
   // the prompt is not read out.
   const spoken = (bytes) => bytes.split(/\s+/).filter(Boolean).join(' ');

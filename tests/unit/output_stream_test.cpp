@@ -105,15 +105,15 @@ TEST_F(OutputStreamRequests, ARequestThatFailsOrIsShortSets101) {
 // next statement starts empty.
 TEST_F(OutputStreamRequests, ACodeSetWhileAStatementGathersDropsItsBytes) {
   OutputStream out(sink);
-  out << "Year (0 to quit) = ";
+  out << "Prompt = ";
   IoFailure = 5;
   out.EndStatement();
   EXPECT_EQ(sink.requests, std::vector<std::string>{});
   EXPECT_EQ(IoFailure, 5) << "only the check clears it";
   IoFailure = 0;
-  out << "Orthodox:" << kLineEnd;
+  out << "Heading:" << kLineEnd;
   out.EndStatement();
-  EXPECT_EQ(sink.requests, std::vector<std::string>{"Orthodox:\r\n"});
+  EXPECT_EQ(sink.requests, std::vector<std::string>{"Heading:\r\n"});
 }
 
 TEST_F(OutputStreamRequests, WhileACodeIsSetNothingIsRequested) {

@@ -12,11 +12,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { withChromium } from './chromium.mjs';
+import { runInChromium } from './cases.mjs';
 import { kTextColours } from './contrast.mjs';
 import { kFits } from './in_page.mjs';
 import { kPrompt } from './node_run.mjs';
-import { withServer } from './server.mjs';
 import { weightOf } from './weight.mjs';
 import { expectRun, runAxe, runScenario, snapshot } from './scenario.mjs';
 import * as dialogue from '../support/dialogue.mjs';
@@ -398,18 +397,4 @@ test('the first load: at most 48 KiB compressed with gzip, all from the page’s
   assert.ok(total <= 48 * 1024, `the first load is ${total} bytes gzipped`);
 });
 
-let failed = 0;
-await withServer(folder, (server) =>
-  withChromium(async (browser) => {
-    for (const { name, body } of cases) {
-      try {
-        await body({ browser, server });
-        console.log(`ok - ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`not ok - ${name}\n${String(error.stack || error).replace(/^/gm, '  ')}`);
-      }
-    }
-  })
-);
-process.exit(failed === 0 ? 0 : 1);
+await runInChromium(folder, cases);

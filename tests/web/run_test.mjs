@@ -11,10 +11,11 @@
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import path from 'node:path';
-import { withChromium } from './chromium.mjs';
-import { pasteInPage, waitForStateInPage } from './in_page.mjs';
+import { runInChromium } from './cases.mjs';
+import { chromiumDriver } from './chromium.mjs';
+import { waitForStateInPage } from './in_page.mjs';
 import { consoleText, endOfPrompt, runUnderNode } from './node_run.mjs';
-import { serve, withServer } from './server.mjs';
+import { serve } from './server.mjs';
 import { expectRun, snapshot } from './scenario.mjs';
 import * as dialogue from '../support/dialogue.mjs';
 
@@ -28,19 +29,6 @@ const wasm = path.join(folder, 'feastdates.wasm');
 // long paste against one on a fresh page (medians).
 const kLongestTask = 100;
 const kEnterRatio = 1.5;
-
-function driverOf(page) {
-  return {
-    goto: (url) => page.goto(url),
-    type: (text) => page.keyboard.type(text),
-    press: (key) => page.keyboard.press(key),
-    paste: (text) => page.evaluate(pasteInPage, text),
-    evaluate: (source, ...args) => page.evaluate(([fn, list]) => (0, eval)(`(${fn})`)(...list), [source, args]),
-    waitForState: (state) => page.evaluate(waitForStateInPage, state),
-    screenshot: (file) => page.screenshot({ path: file }),
-    focusedId: () => page.evaluate(() => document.activeElement && document.activeElement.id),
-  };
-}
 
 // In the page: from now on, every long task's duration (the engine reports
 // those over 50 ms) in window.longTasks, and each text the progress line
@@ -98,7 +86,7 @@ async function open(browser, server, query = '') {
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(server.url + query);
   await page.evaluate(waitForStateInPage, 'waiting');
-  return { context, page, driver: driverOf(page), errors };
+  return { context, page, driver: chromiumDriver(page), errors };
 }
 
 const cases = [];
@@ -216,7 +204,7 @@ test('a link to years, offline: the kept page opens with them answered', async (
     assert.ok(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), 'no service worker');
     await server.stop();
     stopped = true;
-    const driver = driverOf(page);
+    const driver = chromiumDriver(page);
     await driver.goto(`${server.url}?2024,2030`);
     await expectRun(driver, wasm, { input: '2024\n2030\n', echoes: ['2024\r\n', '2030\r\n'] });
   } finally {
@@ -225,18 +213,4 @@ test('a link to years, offline: the kept page opens with them answered', async (
   }
 });
 
-let failed = 0;
-await withServer(folder, (server) =>
-  withChromium(async (browser) => {
-    for (const { name, body } of cases) {
-      try {
-        await body({ browser, server });
-        console.log(`ok - ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`not ok - ${name}\n${String(error.stack || error).replace(/^/gm, '  ')}`);
-      }
-    }
-  })
-);
-process.exit(failed === 0 ? 0 : 1);
+await runInChromium(folder, cases);

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2016,SC2317 # the scripts are for the chroot, and the ways are called by name
-# Every command that README.md, npm/README.md and the man page's examples
-# show, run as written, as Rust's doctests and Mercurial's cram tests run a
-# document's examples: each way in of the README in a fresh chroot of its
-# own (the apt variant that ways_in uses, from a copy of the tree), after
-# only what the document installs before it.  Where a document shows what a
-# command writes, the test compares it; where it states something a command
-# can check (a prefix, a path, an exit status, an error), the test checks
-# it.  A command that cannot run there carries a marker in the document,
-# `<!-- untested: REASON -->` before its block, whose reason the test prints.
-# Every indented command line of the two READMEs is run, compared, or marked:
-# a line the test does not know fails it.  Then each way in's download and
-# disk size, measured in its chroot, must be within a quarter of the README's
+# Every command that README.md, npm/README.md, the man page's examples and
+# CONTRIBUTING.md's loop of a change show, run as written, as Rust's doctests
+# and Mercurial's cram tests run a document's examples: each way in of the
+# README, and the guide's loop, in a fresh chroot of its own (the apt variant
+# that ways_in uses, from a copy of the tree), after only what the document
+# installs before it.  Where a document shows what a command writes, the test
+# compares it; where it states something a command can check (a prefix, a
+# path, an exit status, an error), the test checks it.  A command that cannot
+# run there carries a marker in the document, `<!-- untested: REASON -->`
+# before its block, whose reason the test prints.  Every indented command line
+# of the two READMEs, the guide and doc/*.md is run, compared, or marked: a
+# line the test does not know fails it.  Then each way in's download and disk
+# size, measured in its chroot, must be within a quarter of the README's
 # figure.
 #   documents_test.sh SOURCE_DIR [WAY...]
-# WAY is one of native, package, dos, windows, aarch64, ports, i686, wasi;
-# without any, every one.  Commands typed at the program get the years 2024
-# and 0; `0x<location>` stands for the first location of the report that the
-# program writes for 178953210; `sudo` is left out, as the README tells a
-# user without it, since the chroot's commands run as root.
+# WAY is one of native, package, dos, windows, aarch64, ports, i686, wasi,
+# contributing; without any, every one.  Commands typed at the program get the
+# years 2024 and 0; `0x<location>` stands for the first location of the report
+# that the program writes for 178953210; `sudo` is left out, as the README
+# tells a user without it, since the chroot's commands run as root.
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 shift

@@ -397,6 +397,12 @@ start=\$SECONDS
 status 'the quick loop after an edit' 0 \$?
 took=\$((SECONDS - start))
 [ \$took -lt 60 ] && ok "after an edit it takes \$took s, seconds" || fail "after an edit it takes \$took s"
+# The guide's run of some quick tests by name runs those alone.
+$(said "$contributing" '`\K[^`]+(?=` runs only the quick tests whose names match)') > /some.log 2>&1
+status 'the quick tests by name' 0 \$?
+grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' /some.log > /some.txt
+[ -s /some.txt ] && ! grep -qv ' Test  *#[0-9]*: Docs' /some.txt && ok "it runs \$(grep -c '' /some.txt) Docs tests alone" ||
+  fail "it runs: \$(head -c 300 /some.txt)"
 # The slow tests the guide names are those the quick tier leaves out.
 ctest --preset release -N -L slow > /slow.txt
 for test in $(said "$contributing" 'labelled `slow` \(the ones that build the tree again or install packages: \K[^)]+' | tr -d '`,'); do

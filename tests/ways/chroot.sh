@@ -19,7 +19,9 @@
 #       everything there and do nothing.  It is kept under a key over that
 #       list of packages (`scripts/install-deps --list TARGET`) and the
 #       tarball, a hash; where none is kept for the key, it is made by those
-#       very commands, run in a fresh chroot from the tarball; chroots that
+#       very commands, run in a fresh chroot from the tarball (npm, where
+#       they run it, runs offline on the shared npm cache: chroot_npm_fill
+#       first); chroots that
 #       no call used for a week are removed.  Only its making uses the
 #       shared cache of Debian packages, and takes that cache's lock: the
 #       lock is held for nothing else.
@@ -32,6 +34,12 @@
 #       the copy's manually installed packages are checked to be exactly the
 #       tarball's and the key's.  Returns SCRIPT's status; any number of
 #       runs go side by side.
+#   chroot_npm_fill FOLDER...
+#       Puts into the shared npm cache the npm packages that each FOLDER's
+#       lock file (package-lock.json, in SOURCE_DIR) names, fetched by this
+#       machine's own npm, as this machine reaches npm's registry: a chroot's
+#       npm, offline, then installs them from the cache as a user's would
+#       from the registry.
 #
 # For example, the README's DOS way in:
 #   source tests/ways/chroot.sh
@@ -87,7 +95,7 @@ chroot_kept() {
     # failing on apt's lock.
     # shellcheck disable=SC2046 # the namespace's command and options
     flock "$chroot_debs.lock" $(chroot_namespace) bash -euc '
-      kept=$1 tarball=$2 debs=$3 tree=$4 targets=$5 packages=$6
+      kept=$1 tarball=$2 debs=$3 tree=$4 targets=$5 packages=$6 npm_cache=$7
       [ ! -d "$kept/root" ] || exit 0  # made by another run while this one waited
       # Chroots that no run used for a week.
       find "$(dirname "$kept")" -mindepth 1 -maxdepth 1 -mtime +7 -exec rm -rf --one-file-system {} +
@@ -99,16 +107,20 @@ chroot_kept() {
       mount --rbind /dev "$root/dev"
       mount -t proc proc "$root/proc"
       mount --bind "$debs" "$root/var/cache/apt/archives"
+      mkdir "$root/npm-cache"
+      mount --bind "$npm_cache" "$root/npm-cache"
       cp /etc/resolv.conf "$root/etc/resolv.conf"
       mkdir "$root/src"
       tar -C "$tree" -cf - . | tar -C "$root/src" -xf -
       status=0
-      chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -euc "
+      chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        npm_config_cache=/npm-cache npm_config_offline=true /bin/bash -euc "
         apt-mark showmanual > /tarball-manual
         cd /src
         for target in $targets; do scripts/install-deps \$target; done
       " > "$new/making.log" 2>&1 || status=$?
-      umount -R -l "$root/dev" "$root/proc" "$root/var/cache/apt/archives"
+      umount -R -l "$root/dev" "$root/proc" "$root/var/cache/apt/archives" "$root/npm-cache"
+      rmdir "$root/npm-cache"
       rm -rf "$root/src"
       if [ $status -ne 0 ]; then
         tail -n 40 "$new/making.log" >&2
@@ -118,7 +130,7 @@ chroot_kept() {
       mv "$root/tarball-manual" "$new/tarball-manual"
       printf "%s\n" "$packages" > "$new/packages"
       mv "$new" "$kept"
-    ' _ "$kept" "$chroot_tarball" "$chroot_debs" "$tree" "$*" "$packages" || status=$?
+    ' _ "$kept" "$chroot_tarball" "$chroot_debs" "$tree" "$*" "$packages" "$chroot_npm_cache" || status=$?
     rm -rf "$tree"
     [ $status -eq 0 ] || { echo "FAIL: no chroot with: ${packages//$'\n'/ }" >&2; return 1; }
   fi
@@ -162,4 +174,17 @@ chroot_run() {
   ' _ "$1" "$work" "$2" "$chroot_npm_cache" "$3" || status=$?
   rm -rf --one-file-system "$work"
   return $status
+}
+
+chroot_npm_fill() {
+  local folder copy status=0
+  for folder in "$@"; do
+    copy=$(mktemp -d)
+    cp "$chroot_source/$folder/package.json" "$chroot_source/$folder/package-lock.json" "$copy"
+    # Only the packages are wanted: no scripts run, and no browser comes.
+    (cd "$copy" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+      npm ci --cache "$chroot_npm_cache" --prefer-offline --ignore-scripts --no-audit --no-fund --silent) || status=$?
+    rm -rf "$copy"
+    [ $status -eq 0 ] || { echo "FAIL: npm could not fetch the packages of $folder/package-lock.json" >&2; return 1; }
+  done
 }

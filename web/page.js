@@ -28,7 +28,10 @@
   // The longest address the page writes for the lines of a run: a longer
   // one would be no link to share.
   const kLongestAddress = 4096;
-  const number = new Intl.NumberFormat('en');
+  // Made when first needed: the first Intl.NumberFormat of a page takes
+  // Chromium some 15 ms, which would delay the first prompt.
+  let numbers = null;
+  const number = { format: (value) => (numbers || (numbers = new Intl.NumberFormat('en'))).format(value) };
   // Lines of the transcript a block of its own, and blocks a group.
   const kBlockLines = 64;
   const kGroupBlocks = 16;
@@ -39,6 +42,8 @@
   let run = null; // the current run, as made by begin()
   let runs = 0;
   let firstPrompt = false;
+  // While the page starts the first run: it is laid out once, after.
+  let starting = false;
 
   // A run: its element in the transcript, the program's run (wasi-console's),
   // and what of the screen's stream is shown: `shown` bytes of it, decoded
@@ -156,7 +161,7 @@
       }
     }
     // The newest output in view as it comes, as a console scrolls.
-    reveal();
+    if (!starting) reveal();
   }
 
   // A batch's progress, and once it is answered, what is heard of it;
@@ -388,8 +393,16 @@
       copy.disabled = false;
       // The years of the address, typed and answered.
       const years = linked();
-      begin(transcript.querySelector('.run'));
+      starting = true;
+      try {
+        begin(transcript.querySelector('.run'));
+      } finally {
+        starting = false;
+      }
+      // Focus and scrolling lay the page out: once, after every change the
+      // first run made.
       year.focus({ preventScroll: true });
+      reveal();
       if (years.length > 0) hand(years, '\n', false);
       document.body.dataset.ready = 'true';
       // The page's files kept for use offline, where the page is served.

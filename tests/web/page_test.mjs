@@ -253,6 +253,10 @@ test('fits: no sideways scroll at 320 CSS px and at 400% zoom, the field and new
     ['a phone, keyboard up', { ...kPhone, viewport: { width: 360, height: 360 } }],
   ]) {
     const { context, page, driver } = await open(browser, server, options);
+    // The first prompt in view as the page starts, though the text above
+    // it fills the screen.
+    const first = await fits(page);
+    assert.ok(first.fieldInView, `${name}, first prompt: ${JSON.stringify(first)}`);
     await driver.paste(`2024\n${long}\n`);
     await expectRun(driver, wasm, { input: `2024\n${long}\n`, echoes: ['2024\r\n', `${long}\r\n`] });
     await page.keyboard.type('1999');

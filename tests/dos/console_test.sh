@@ -41,17 +41,21 @@ export DISPLAY=:$(head -n 1 "$work/display")
 for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
 xdotool getdisplaygeometry > /dev/null || { echo "display $DISPLAY takes no client:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
+# What dosbox writes when SDL could not open the display.
+no_display="Couldn't open X11 display|Can't init SDL No available video device"
+
 # Starts the program on the console, waits until dosbox's window says that
 # the program runs, then runs the typing commands given, one per argument
 # (xdotool's arguments, as the shell would read them), and waits for the end.  Leaves the output in
 # $work/typed.out and the exit status in $typed_status.
 typed_run() {
   local attempt
-  # dosbox now and then fails to open a display that other clients open;
-  # such a start, which never reached the program, is made again.
+  # dosbox now and then fails to open a display that other clients open
+  # (SDL says so in one of two ways); such a start, which never reached the
+  # program, is made again.
   for attempt in 1 2 3; do
     typed_attempt "$@" && return 0
-    grep -q "Couldn't open X11 display" "$work/typed.err" || break
+    grep -qE "$no_display" "$work/typed.err" || break
     echo "dosbox could not open $DISPLAY (attempt $attempt); starting it again" >&2
   done
   typed_status=125
@@ -69,7 +73,7 @@ typed_attempt() {
   if [ -z "$window" ]; then
     kill "$run" 2> /dev/null || true
     wait "$run" || true
-    if ! grep -q "Couldn't open X11 display" "$work/typed.err"; then
+    if ! grep -qE "$no_display" "$work/typed.err"; then
       echo "dosbox's window never showed the program on $DISPLAY" >&2
       cat "$work/typed.err" >&2
     fi

@@ -117,8 +117,14 @@ test('10,000 pasted years: answered in slices with a progress line, no long task
   // 50,000 characters of years would be no link: the address is left bare.
   assert.equal(await page.evaluate(() => location.search), '');
   const after = await medianEnter(page);
-  console.log(`# an Enter: ${fresh.toFixed(1)} ms on a fresh page, ${after.toFixed(1)} ms after 10,000 years; long tasks: ${longTasks.join(', ') || 'none'}`);
-  assert.ok(after <= kEnterRatio * fresh, `an Enter takes ${after.toFixed(1)} ms after the paste, ${fresh.toFixed(1)} ms on a fresh page`);
+  // A fresh page again, after the paste: the slower of the two fresh
+  // medians stands, so that a load that grew meanwhile counts for neither.
+  const second = await open(browser, server);
+  await medianEnter(second.page, 3);
+  const onFresh = Math.max(fresh, await medianEnter(second.page));
+  await second.context.close();
+  console.log(`# an Enter: ${onFresh.toFixed(1)} ms on a fresh page (${fresh.toFixed(1)} before the paste), ${after.toFixed(1)} ms after 10,000 years; long tasks: ${longTasks.join(', ') || 'none'}`);
+  assert.ok(after <= kEnterRatio * onFresh, `an Enter takes ${after.toFixed(1)} ms after the paste, ${onFresh.toFixed(1)} ms on a fresh page`);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
-# What the end-to-end tests know of the program, in one header that the
-# build writes: tests/e2e/this_build.h.in, with each @FEASTDATES_<fact>@ as
+# What the end-to-end tests know of the program, in one source file that the
+# build writes: tests/e2e/this_build.cpp.in, with each @FEASTDATES_<fact>@ as
 # the platform's profile states it (cmake/Platform.cmake) or as this file or
-# cmake/Toolchain.cmake finds it, becomes this_build.h, which the tests
-# include.  A new fact is a line of the template, and nothing here.  The
-# header is written by this build for a cross build's driver too, a
-# project of its own: FEASTDATES_FACTS carries to it the few facts its own
-# CMake reads (FEASTDATES_DRIVER_FACTS below).
+# cmake/Toolchain.cmake finds it, becomes this_build.cpp, which the driver
+# compiles and tests/e2e/this_build.h declares.  A new fact is a line of each,
+# and nothing here.  The file is written by this build for a cross build's
+# driver, a project of its own: FEASTDATES_FACTS carries to it the few facts
+# its own CMake reads (FEASTDATES_DRIVER_FACTS below).
 set(FEASTDATES_PROGRAM $<TARGET_FILE:feastdates>)
 set(FEASTDATES_DEBUG_FILE $<TARGET_FILE:feastdates>)
 if(FEASTDATES_FLAT_IMAGE)
@@ -50,11 +50,11 @@ else()
   set(FEASTDATES_CANNOT_preset-build "this build is no preset's, and doc/error-locations.md's commands name the presets' folders")
 endif()
 
-# The header: the facts first, then the program's paths, which are known
-# once the build is generated.
+# The facts first, then the program's paths, which are known once the build
+# is generated.
 set(FEASTDATES_THIS_BUILD ${CMAKE_CURRENT_BINARY_DIR}/this_build)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/e2e/this_build.h.in ${CMAKE_CURRENT_BINARY_DIR}/this_build.h.in @ONLY)
-file(GENERATE OUTPUT ${FEASTDATES_THIS_BUILD}/this_build.h INPUT ${CMAKE_CURRENT_BINARY_DIR}/this_build.h.in)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/e2e/this_build.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/this_build.cpp.in @ONLY)
+file(GENERATE OUTPUT ${FEASTDATES_THIS_BUILD}/this_build.cpp INPUT ${CMAKE_CURRENT_BINARY_DIR}/this_build.cpp.in)
 
 # What the driver's CMake reads: where its sources and the header are, and
 # which tests to leave out, with the reasons.
@@ -64,11 +64,9 @@ foreach(ability IN LISTS FEASTDATES_ABILITIES)
     list(APPEND FEASTDATES_DRIVER_FACTS CANNOT_${ability})
   endif()
 endforeach()
-if(CMAKE_CROSSCOMPILING)
-  set(facts "")
-  foreach(fact IN LISTS FEASTDATES_DRIVER_FACTS)
-    string(APPEND facts "set(FEASTDATES_${fact} [==[${FEASTDATES_${fact}}]==])\n")
-  endforeach()
-  set(FEASTDATES_FACTS ${CMAKE_CURRENT_BINARY_DIR}/driver_facts.cmake)
-  file(GENERATE OUTPUT ${FEASTDATES_FACTS} CONTENT "${facts}")
-endif()
+set(facts "")
+foreach(fact IN LISTS FEASTDATES_DRIVER_FACTS)
+  string(APPEND facts "set(FEASTDATES_${fact} [==[${FEASTDATES_${fact}}]==])\n")
+endforeach()
+set(FEASTDATES_FACTS ${CMAKE_CURRENT_BINARY_DIR}/driver_facts.cmake)
+file(GENERATE OUTPUT ${FEASTDATES_FACTS} CONTENT "${facts}")

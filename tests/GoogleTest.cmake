@@ -9,6 +9,10 @@ elseif(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${FEASTDATES_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # A tool of the tests, built for each target: quickly, without debug
+  # information (the tests' own code keeps the build's flags).
+  target_compile_options(gtest PRIVATE -O1 -g0)
+  target_compile_options(gtest_main PRIVATE -O1 -g0)
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()

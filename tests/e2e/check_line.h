@@ -37,7 +37,7 @@ struct SourceLine {
 inline std::vector<SourceLine> SourceLines(const std::string& answer) {
   std::vector<SourceLine> lines;
   static const std::regex kLine(R"(([^\n:]+):([0-9]+)[^\n]*\n)");
-  const std::string root = std::string(FEASTDATES_SOURCE_DIR) + "/";
+  const std::string root = std::string(kSourceDir) + "/";
   for (auto it = std::sregex_iterator(answer.begin(), answer.end(), kLine); it != std::sregex_iterator(); ++it) {
     std::string file = (*it)[1].str();
     const int number = std::stoi((*it)[2].str());
@@ -70,7 +70,7 @@ inline std::optional<SourceLine> CheckLine(const std::vector<SourceLine>& chain)
 inline std::string AddressOf(const std::string& location) {
   if (kImage != Image::kPe) return "0x" + location;
   static const std::uint64_t image_base = [] {
-    const std::string header = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
+    const std::string header = Capture(std::string("'") + kObjdump + "' -p '" + kProgram + "'");
     std::smatch base;
     EXPECT_TRUE(std::regex_search(header, base, std::regex(R"(ImageBase\s+([0-9a-fA-F]+))"))) << header;
     return std::stoull(base[1].str(), nullptr, 16);
@@ -91,8 +91,8 @@ struct Instruction {
 inline const std::vector<Instruction>& Disassembly() {
   static const std::vector<Instruction> listing = [] {
     std::vector<Instruction> instructions;
-    std::istringstream lines(Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d -C --no-show-raw-insn" +
-                                     ShellWords(FEASTDATES_DISASSEMBLE) + " '" + FEASTDATES_DEBUG_FILE + "'"));
+    std::istringstream lines(Capture(std::string("'") + kObjdump + "' -d -C --no-show-raw-insn" +
+                                     ShellWords(kDisassemble) + " '" + kDebugFile + "'"));
     static const std::regex kInstruction(R"(^ *([0-9a-f]+):\s+(\S.*)$)");
     std::smatch instruction;
     for (std::string line; std::getline(lines, line);) {
@@ -121,8 +121,7 @@ inline std::optional<Instruction> CallReturningTo(const std::string& location) {
 
 // addr2line's inlined-by chain for a location of the program.
 inline std::vector<SourceLine> Chain(const std::string& location) {
-  return SourceLines(Capture(std::string("'") + FEASTDATES_ADDR2LINE + "' -i -e '" + FEASTDATES_DEBUG_FILE + "' " +
-                             AddressOf(location)));
+  return SourceLines(Capture(std::string("'") + kAddr2line + "' -i -e '" + kDebugFile + "' " + AddressOf(location)));
 }
 
 // The instruction of a Windows program that ends where a location's
@@ -133,7 +132,7 @@ inline std::string PeInstructionBefore(const std::string& location) {
   static const std::map<std::uint64_t, std::string> ending = [] {
     std::map<std::uint64_t, std::string> found;
     std::istringstream disassembly(
-        Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -d --no-show-raw-insn '" + FEASTDATES_DEBUG_FILE + "'"));
+        Capture(std::string("'") + kObjdump + "' -d --no-show-raw-insn '" + kDebugFile + "'"));
     // "   140001b39:\tcall   140002990 <...>": the address of each
     // instruction; each one ends where the next begins.
     static const std::regex kInstruction(R"(^ *([0-9a-f]+):\t(.*)$)");
@@ -159,13 +158,13 @@ inline std::string PeInstructionBefore(const std::string& location) {
 // offset in the file: the code offset plus the code section's start.
 inline std::string WasmInstructionAt(const std::string& location) {
   static const std::vector<std::string> lines = [] {
-    const std::string module = std::string("'") + FEASTDATES_OBJDUMP + "' ";
-    const std::string headers = Capture(module + "-h '" + FEASTDATES_DEBUG_FILE + "'");
+    const std::string module = std::string("'") + kObjdump + "' ";
+    const std::string headers = Capture(module + "-h '" + kDebugFile + "'");
     std::smatch code;
     EXPECT_TRUE(std::regex_search(headers, code, std::regex(R"(Code start=0x([0-9a-f]+))"))) << headers;
     const std::uint64_t start = std::stoull(code[1].str(), nullptr, 16);
     std::vector<std::string> found;
-    std::istringstream disassembly(Capture(module + "-d '" + FEASTDATES_DEBUG_FILE + "'"));
+    std::istringstream disassembly(Capture(module + "-d '" + kDebugFile + "'"));
     static const std::regex kInstruction(R"(^ *([0-9a-f]+):[^|]*\| *(.*)$)");
     for (std::string line; std::getline(disassembly, line);) {
       std::smatch instruction;

@@ -11,7 +11,7 @@ namespace feastdates::testing {
 namespace {
 
 std::string ReadSource(const std::string& file) {
-  std::ifstream in(std::string(FEASTDATES_SOURCE_DIR) + "/" + file, std::ios::binary);
+  std::ifstream in(std::string(kSourceDir) + "/" + file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -137,7 +137,7 @@ std::optional<SourceLine> RunAddr2line(std::string command,
                                        const std::string& path) {
   for (const auto& [from, to] : substitutions) ReplaceAll(command, from, to);
   const std::string environment = path.empty() ? "" : "PATH='" + path + "':\"$PATH\"; export PATH; ";
-  const std::string answer = Capture("cd '" + std::string(FEASTDATES_SOURCE_DIR) + "' && " + environment + command);
+  const std::string answer = Capture("cd '" + std::string(kSourceDir) + "' && " + environment + command);
   return CheckLine(SourceLines(answer));
 }
 

@@ -90,8 +90,7 @@ struct Dialogue {
 
 Dialogue TwoCenturies() {
   Dialogue two{"", kPrompt};
-  for (const golden::Year& row :
-       golden::ReadDates(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/golden_1900_2099.csv")) {
+  for (const golden::Year& row : golden::ReadDates(std::string(kSourceDir) + "/tests/data/golden_1900_2099.csv")) {
     two.input += row.year + "\n";
     std::vector<std::string> dates;
     for (const dialogue::Heading& heading : dialogue::Said().headings) dates.push_back(DateLineOf(row, heading.feast));

@@ -60,7 +60,7 @@ Peak RunMeasured(const std::string& input) {
   const int fd = ::mkstemp(report.data());
   if (fd < 0) throw std::runtime_error("mkstemp " + report);
   ::close(fd);
-  Peak peak{RunFeastdates({.input = input, .under = {FEASTDATES_PEAK_RSS, report}}), -1};
+  Peak peak{RunFeastdates({.input = input, .under = {kPeakRss, report}}), -1};
   std::ifstream(report) >> peak.kib;
   std::remove(report.c_str());
   return peak;

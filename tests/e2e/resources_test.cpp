@@ -33,8 +33,7 @@ TEST(Resources, NoHeapAllocationForOneYearOrForAThousand) {
 // WebAssembly module, the modules it imports from.
 std::string Libraries() {
   if (kImage == Image::kWasm) {
-    const std::string imports =
-        Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j Import '" + FEASTDATES_PROGRAM + "'");
+    const std::string imports = Capture(std::string("'") + kObjdump + "' -x -j Import '" + kProgram + "'");
     std::string modules;
     static const std::regex kImport(R"(<- ([^.\s]+)\.)");
     for (auto it = std::sregex_iterator(imports.begin(), imports.end(), kImport); it != std::sregex_iterator(); ++it) {
@@ -43,7 +42,7 @@ std::string Libraries() {
     return modules;
   }
 
-  const std::string headers = Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -p '" + FEASTDATES_PROGRAM + "'");
+  const std::string headers = Capture(std::string("'") + kObjdump + "' -p '" + kProgram + "'");
   std::string libraries;
   static const std::regex kLibrary(R"((?:NEEDED|DLL Name:)\s+(\S+))");
   for (auto it = std::sregex_iterator(headers.begin(), headers.end(), kLibrary); it != std::sregex_iterator(); ++it) {
@@ -74,7 +73,7 @@ TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
       break;
     case Image::kElf:
       // The C library as the profile names it (C_LIBRARY_FILE, cmake/Platform.cmake).
-      EXPECT_EQ(Libraries(), std::string(FEASTDATES_C_LIBRARY_FILE) + " ");
+      EXPECT_EQ(Libraries(), std::string(kCLibraryFile) + " ");
       break;
     case Image::kCom:
       FAIL() << "a .COM names no library: the build leaves this test out";
@@ -82,10 +81,9 @@ TEST(Resources, StartsWithTheCLibraryAloneAndNoStaticConstructor) {
   // Each translation unit that needs code run before main gets a function
   // _GLOBAL__sub_I_<file> (a stream object, any other static constructor).
   // A linked module has no symbol table; its name section names every function.
-  const std::string symbols =
-      kImage == Image::kWasm
-          ? Capture(std::string("'") + FEASTDATES_OBJDUMP + "' -x -j name '" + FEASTDATES_PROGRAM + "'")
-          : Capture(std::string("'") + FEASTDATES_NM + "' '" + FEASTDATES_PROGRAM + "'");
+  const std::string symbols = kImage == Image::kWasm
+                                  ? Capture(std::string("'") + kObjdump + "' -x -j name '" + kProgram + "'")
+                                  : Capture(std::string("'") + kNm + "' '" + kProgram + "'");
   if (kImage == Image::kWasm) {
     EXPECT_NE(symbols.find("RunDialogue"), std::string::npos) << symbols;
   }

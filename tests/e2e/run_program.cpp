@@ -162,8 +162,8 @@ Outcome RunFeastdates(const Run& run) {
 }
 
 std::vector<std::string> ProgramCommand() {
-  std::vector<std::string> command = ListItems(FEASTDATES_EMULATOR);
-  command.emplace_back(FEASTDATES_PROGRAM);
+  std::vector<std::string> command = ListItems(kEmulator);
+  command.emplace_back(kProgram);
   return command;
 }
 

@@ -104,7 +104,7 @@ struct Recorded {
 };
 
 std::vector<Recorded> RecordedBatch() {
-  std::ifstream csv(std::string(FEASTDATES_SOURCE_DIR) + "/tests/data/batch_across_int32.csv");
+  std::ifstream csv(std::string(kSourceDir) + "/tests/data/batch_across_int32.csv");
   std::vector<Recorded> batch;
   std::string line, columns = "year";
   for (const dialogue::Heading& heading : dialogue::Said().headings) columns += "," + heading.feast;

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// What made the program under test, as CMake tells the tests: the build
-// writes this header from its template, this_build.h.in (configure_file in
-// tests/DriverFacts.cmake), with each fact as the platform's profile states
-// it (cmake/Platform.cmake) or the build finds it.  A fact the tests read
-// is one line here: a string literal, but for the few that are a number or
-// a truth; a list comes as CMake writes it, its items between ';'.  The
-// tests read the facts as values, so that every branch compiles on every
-// build.
+// What made the program under test, as CMake tells the tests.  The build
+// writes the facts into one source file of its own, this_build.cpp, from its
+// template this_build.cpp.in (tests/DriverFacts.cmake), with each fact as
+// the platform's profile states it (cmake/Platform.cmake) or the build finds
+// it; this header declares them.  Only that file differs from one build to
+// another, so that every other file of the driver compiles the same for
+// every preset, and a compiler cache serves it once made (tests/Driver.cmake).
+// A fact is a string, but for the few that are a number or a truth; a list
+// comes as CMake writes it, its items between ';'.  The tests read the facts
+// as values, so that every branch compiles on every build.
 //
 // A figure checked exactly (an address, an offset, a source line) holds only
 // for the toolchain it was taken from, and is checked by its form on any
 // other: the build compares this one with the toolchain the profile names
-// for the figures (cmake/Toolchain.cmake), and sets FEASTDATES_EXACT_FIGURES
-// to 1 on it.
+// for the figures (cmake/Toolchain.cmake), and sets kExactFigures on it.
 #pragma once
 
 #include <algorithm>
@@ -23,45 +24,49 @@
 #include <utility>
 #include <vector>
 
+namespace feastdates::testing {
+
 // The program and the tools for its target.
-#define FEASTDATES_SOURCE_DIR R"fact(@FEASTDATES_SOURCE_DIR@)fact"
-#define FEASTDATES_PROGRAM R"fact(@FEASTDATES_PROGRAM@)fact"
+extern const char* const kSourceDir;
+extern const char* const kProgram;
 // The file with its debug information, for addr2line: the program itself,
 // or the ELF a flat image came from.
-#define FEASTDATES_DEBUG_FILE R"fact(@FEASTDATES_DEBUG_FILE@)fact"
+extern const char* const kDebugFile;
 // The command in front of it, if any (qemu-user, wine, the dosbox runner),
 // its first word by its full path: the tests run it with an empty
 // environment, and under strace, neither of which searches PATH.  A list.
-#define FEASTDATES_EMULATOR R"fact(@FEASTDATES_EMULATOR@)fact"
-#define FEASTDATES_ADDR2LINE R"fact(@CMAKE_ADDR2LINE@)fact"
-#define FEASTDATES_OBJDUMP R"fact(@CMAKE_OBJDUMP@)fact"
-#define FEASTDATES_NM R"fact(@CMAKE_NM@)fact"
+extern const char* const kEmulator;
+extern const char* const kAddr2line;
+extern const char* const kObjdump;
+extern const char* const kNm;
 // What objdump needs to read the program's code (DISASSEMBLE).  A list.
-#define FEASTDATES_DISASSEMBLE R"fact(@FEASTDATES_DISASSEMBLE@)fact"
-#define FEASTDATES_VERSION R"fact(@PROJECT_VERSION@)fact"
-// The compiler that built it: Clang, GNU.
-#define FEASTDATES_PROGRAM_COMPILER R"fact(@CMAKE_CXX_COMPILER_ID@)fact"
+extern const char* const kDisassemble;
+extern const char* const kVersion;
 // The preset that configured the build, if one did.
-#define FEASTDATES_PRESET R"fact(@FEASTDATES_PRESET@)fact"
-#cmakedefine01 FEASTDATES_EXACT_FIGURES
+extern const char* const kPreset;
+extern const bool kExactFigures;
+// The tool that measures a run's peak memory, which the driver starts the
+// program behind.
+extern const char* const kPeakRss;
 
 // The platform's, as its profile states them (cmake/Platform.cmake).
-#define FEASTDATES_IMAGE R"fact(@FEASTDATES_IMAGE@)fact"
-#define FEASTDATES_FIGURES R"fact(@FEASTDATES_FIGURES@)fact"
-#define FEASTDATES_DELAY_SLOTS @FEASTDATES_DELAY_SLOTS@
+extern const char* const kFigures;
+extern const char* const kCLibraryFile;
 // EPERM;1;EIO;5;...: each name, then its number.
-#define FEASTDATES_ERROR_NUMBERS R"fact(@FEASTDATES_ERROR_NUMBERS@)fact"
-#define FEASTDATES_C_LIBRARY_FILE R"fact(@FEASTDATES_C_LIBRARY_FILE@)fact"
+extern const char* const kErrorNumbers;
 // The abilities this build has, a list: the profile's, less those whose tool
 // is not installed (tests/DriverFacts.cmake).
-#define FEASTDATES_CAN R"fact(@FEASTDATES_CAN@)fact"
+extern const char* const kCan;
+// How many instructions after a call run before the call's target does (the
+// profile's DELAY_SLOTS): the return address lies past them.
+extern const std::size_t kDelaySlots;
 
-namespace feastdates::testing {
-
-inline constexpr bool kClang = std::string_view(FEASTDATES_PROGRAM_COMPILER) == "Clang";
+// Whether the compiler that built the program is Clang (else GNU's).
+extern const bool kClang;
 
 // The kind of program file, as the profile's IMAGE names it.
 enum class Image { kElf, kElfStatic, kPe, kCom, kWasm };
+extern const Image kImage;
 
 constexpr std::optional<Image> ImageNamed(std::string_view name) {
   constexpr std::pair<std::string_view, Image> kImages[] = {{"elf", Image::kElf},
@@ -74,8 +79,6 @@ constexpr std::optional<Image> ImageNamed(std::string_view name) {
   }
   return std::nullopt;
 }
-static_assert(ImageNamed(FEASTDATES_IMAGE).has_value(), "an image kind that the tests do not know");
-inline constexpr Image kImage = *ImageNamed(FEASTDATES_IMAGE);
 
 // Whether `word` is one of the items of the CMake list `words`.
 constexpr bool HasWord(std::string_view words, std::string_view word) {
@@ -93,11 +96,7 @@ static_assert(!HasWord("", "pty") && !HasWord("pty-x", "pty") && !HasWord("a;pt"
 
 // Whether the profile says that the platform can do `ability` (and the tool
 // it needs is installed).
-constexpr bool Can(std::string_view ability) { return HasWord(FEASTDATES_CAN, ability); }
-
-// How many instructions after a call run before the call's target does (the
-// profile's DELAY_SLOTS): the return address lies past them.
-inline constexpr std::size_t kDelaySlots = FEASTDATES_DELAY_SLOTS;
+inline bool Can(std::string_view ability) { return HasWord(kCan, ability); }
 
 // The items of the CMake list `list`, in order.
 inline std::vector<std::string> ListItems(std::string_view list) {
@@ -118,11 +117,9 @@ inline std::string ShellWords(std::string_view list) {
   return words;
 }
 
-// The C library's number for the error `name` (EIO, EPERM), as the
-// profile's ERROR_NUMBERS gives it: its name, then its number.  -1 for a
-// name it does not give.
-constexpr int ErrorNumberNamed(std::string_view name) {
-  std::string_view numbers = FEASTDATES_ERROR_NUMBERS;
+// The number for the error `name` (EIO, EPERM) in `numbers`, a list of
+// each name, then its number.  -1 for a name it does not give.
+constexpr int ErrorNumberIn(std::string_view numbers, std::string_view name) {
   while (!numbers.empty()) {
     const std::size_t after_name = numbers.find(';');
     if (after_name == std::string_view::npos) break;
@@ -137,6 +134,8 @@ constexpr int ErrorNumberNamed(std::string_view name) {
   }
   return -1;
 }
-static_assert(ErrorNumberNamed("EIO") > 0, "the profile's ERROR_NUMBERS, read as name;number;...");
+
+// The C library's number for the error `name`, as the profile gives it.
+inline int ErrorNumberNamed(std::string_view name) { return ErrorNumberIn(kErrorNumbers, name); }
 
 }  // namespace feastdates::testing

@@ -47,9 +47,10 @@ export function miniBrowser() {
   return null;
 }
 
-// The bound on MiniBrowser's start, which takes a second on a quiet
-// machine.
-const kSessionStartMs = 60_000;
+// The bound on MiniBrowser's start, which takes under a second even on two
+// cores busy with a full run of the tests (0.4 to 0.7 s), and which a
+// browser that failed to start waits out.
+const kSessionStartMs = 20_000;
 
 // WebKitWebDriver on an X server of its own, and a selenium-webdriver
 // session of MiniBrowser in automation mode through it.  Resolves to

@@ -237,6 +237,7 @@ function asyncify(wasmOpt, input, output) {
     '-g', '--asyncify',
     '--pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read',
     '--pass-arg=asyncify-ignore-indirect',
+    '--simplify-locals-nostructure', '--vacuum',
     input, '-o', output,
   ], { encoding: 'utf8' });
   if (run.error) fail(`${wasmOpt}: ${run.error.message}`);

@@ -4,9 +4,9 @@
 # the platform's profile states it (cmake/Platform.cmake) or as this file or
 # cmake/Toolchain.cmake finds it, becomes this_build.cpp, which the driver
 # compiles and tests/e2e/this_build.h declares.  A new fact is a line of each,
-# and nothing here.  The file is written by this build for a cross build's
-# driver, a project of its own: FEASTDATES_FACTS carries to it the few facts
-# its own CMake reads (FEASTDATES_DRIVER_FACTS below).
+# and nothing here.  The driver is a project of its own (tests/Driver.cmake):
+# FEASTDATES_FACTS carries to it the few facts its own CMake reads
+# (FEASTDATES_DRIVER_FACTS below).
 set(FEASTDATES_PROGRAM $<TARGET_FILE:feastdates>)
 set(FEASTDATES_DEBUG_FILE $<TARGET_FILE:feastdates>)
 if(FEASTDATES_FLAT_IMAGE)
@@ -56,8 +56,8 @@ set(FEASTDATES_THIS_BUILD ${CMAKE_CURRENT_BINARY_DIR}/this_build)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/e2e/this_build.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/this_build.cpp.in @ONLY)
 file(GENERATE OUTPUT ${FEASTDATES_THIS_BUILD}/this_build.cpp INPUT ${CMAKE_CURRENT_BINARY_DIR}/this_build.cpp.in)
 
-# What the driver's CMake reads: where its sources and the header are, and
-# which tests to leave out, with the reasons.
+# What the driver's CMake reads: where its sources and this_build.cpp are,
+# and which tests to leave out, with the reasons.
 set(FEASTDATES_DRIVER_FACTS SOURCE_DIR THIS_BUILD ABILITIES CAN)
 foreach(ability IN LISTS FEASTDATES_ABILITIES)
   if(NOT ability IN_LIST FEASTDATES_CAN)

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 // A test whose browser fails to start leaves nothing running: each of the
 // page's tests is run with its browser replaced by a program that ends at
-// once (false), in a process group of its own; it must fail, and once it
-// has ended no process of its group (its server, its WebDriver, its X
-// server) may be left.
+// once (false), in a process group of its own, all of them side by side; it
+// must fail, and once it has ended no process of its group (its server, its
+// WebDriver, its X server) may be left.
 //
 //   node tests/web/leftovers_test.mjs <page folder> <cmake> <ServiceWorker.cmake> <the files it keeps>
 // (the last three as web_offline takes them).
@@ -53,8 +53,8 @@ function inGroup(group) {
   return left;
 }
 
-let failed = 0;
-for (const { script, args, browser } of kTests) {
+// One test with its browser replaced: resolves to its line of the report.
+async function withoutBrowser({ script, args, browser }) {
   const name = script === 'shell_test.mjs' ? `${script} ${args[0]}` : script;
   const child = spawn(process.execPath, [path.join(here, script), ...args], {
     env: { ...process.env, [browser]: failing },
@@ -74,15 +74,20 @@ for (const { script, args, browser } of kTests) {
   try {
     assert.notEqual(status, 0, `${name} passed with a browser that cannot start`);
     assert.deepEqual(left, [], `${name} left these running`);
-    console.log(`ok - ${name} (ended with ${status})`);
+    return { ok: true, line: `ok - ${name} (ended with ${status})` };
   } catch (error) {
-    failed += 1;
-    console.log(`not ok - ${name}\n${String(error.message).replace(/^/gm, '  ')}\n  it said:\n${said.replace(/^/gm, '    ')}`);
     try {
       process.kill(-child.pid, 'SIGKILL');
     } catch {
       // nothing left after all
     }
+    return { ok: false, line: `not ok - ${name}\n${String(error.message).replace(/^/gm, '  ')}\n  it said:\n${said.replace(/^/gm, '    ')}` };
   }
 }
+
+// All at once: most of their time is spent waiting for a browser that never
+// answers (WebKit's session, Lighthouse's connection), each in its own group.
+const results = await Promise.all(kTests.map(withoutBrowser));
+for (const { line } of results) console.log(line);
+const failed = results.filter((result) => !result.ok).length;
 process.exit(failed === 0 ? 0 : 1);

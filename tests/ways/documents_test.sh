@@ -359,24 +359,32 @@ for node in "\${nodes[@]}"; do
     exit \$failed
   ) || failed=1
 done
-# npm beside the Debian package.
+# npm beside the Debian package, as the README installs them: each answers,
+# and each is removed while the other still answers, the Debian package's
+# files all there.
 scripts/package > /package.log 2>&1 || fail "scripts/package: \$(tail -n 20 /package.log)"
+grep '^installing:' /package.log && fail 'scripts/package installed what the chroot lacked' || ok 'scripts/package finds its packages installed'
 $(as_root "$(doc_line "$readme" 'sudo apt install ./build/package/feastdates_1.0.0_amd64.deb ./build/package/feastdates-dbgsym_1.0.0_amd64.deb')") > /apt.log 2>&1 <<< y
 status 'apt install of the Debian packages' 0 \$?
 npm install -g build/wasi/feastdates-1.0.0.tgz > /npm.log 2>&1
 status "npm install -g beside the Debian package" 0 \$?
 [ "\$(command -v feastdates)" = /usr/local/bin/feastdates ] && ok 'a plain feastdates is the npm one' || fail "a plain feastdates is \$(command -v feastdates)"
 npm uninstall -g feastdates > /npm.log 2>&1
-dpkg -V feastdates && [ -x /usr/bin/feastdates ] && ok 'the Debian package is whole' || fail 'npm took a file of the Debian package'
+dpkg -V feastdates feastdates-dbgsym && [ -z "\$(dpkg -V feastdates feastdates-dbgsym)" ] && [ -x /usr/bin/feastdates ] &&
+  ok 'the Debian package is whole' || fail 'npm took a file of the Debian package'
 $(doc_line "$readme" 'npm install -g --prefix ~/.local build/wasi/feastdates-1.0.0.tgz') > /npm.log 2>&1
 printf '2024\n0\n' | ~/.local/bin/feastdates > /out; answered '~/.local/bin/feastdates' /out
+printf '2024\n0\n' | /usr/bin/feastdates > /out; answered '/usr/bin/feastdates beside it' /out
 $(doc_line "$readme" 'npm uninstall -g --prefix ~/.local feastdates') > /npm.log 2>&1
 [ ! -e ~/.local/bin/feastdates ] && [ -x /usr/bin/feastdates ] && ok 'npm uninstall leaves the Debian package' || fail 'npm uninstall: wrong files'
+printf '2024\n0\n' | /usr/bin/feastdates > /out; answered '/usr/bin/feastdates after it' /out
+npm install -g --prefix ~/.local build/wasi/feastdates-1.0.0.tgz > /npm.log 2>&1
 # The npm README gives the same command: run once, for both.
 $(as_root "$(doc_line "$readme" 'sudo apt remove feastdates feastdates-dbgsym')") > /apt.log 2>&1 <<< y
 status 'apt remove' 0 \$?
 [ '$(doc_line "$npm_readme" 'sudo apt remove feastdates feastdates-dbgsym')' = '$(doc_line "$readme" 'sudo apt remove feastdates feastdates-dbgsym')' ] ||
   fail "the READMEs remove the Debian package differently"
+printf '2024\n0\n' | ~/.local/bin/feastdates > /out; answered '~/.local/bin/feastdates after apt remove' /out
 [ ! -e /usr/bin/feastdates ] && ok 'apt removes the Debian package' || fail 'apt remove left /usr/bin/feastdates'
 WAY
 }

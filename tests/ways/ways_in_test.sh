@@ -11,14 +11,11 @@
 # them all and install nothing.  Then the program answers a year as the
 # README runs it, no test tool is installed, no test was configured or
 # built, and configuring printed nothing meant for the project's developers.
-# The ways run side by side, each in a chroot of its own.
+# The ways run side by side, each in a chroot of its own.  What the README
+# does after each command (the npm package beside the Debian package among
+# it), the documents test runs.
 #   ways_in_test.sh SOURCE_DIR [PRESET...]
-# Without presets, every way in that the README gives.  After the wasi
-# build, the npm package and the Debian package side by side, as the README
-# installs them (the npm package under a prefix of the user's, the Debian
-# package by apt, made by scripts/package): each answers, and each is
-# removed with the README's command while the other still answers, the
-# Debian package's files all there (dpkg -V).
+# Without presets, every way in that the README gives.
 # No way in takes anything from npm's registry (the page is the tree's own
 # files, the npm package has no dependencies), so the chroot's npm runs
 # offline, on a cache of its own.
@@ -60,37 +57,6 @@ declare -A run_of=(
 declare -A setup_of=(
   [wasi]='npm install -g build/wasi/feastdates-1.0.0.tgz'
 )
-# What more the README installs on that way in: scripts/package installs
-# the packages that `scripts/install-deps package` names.
-declare -A more_targets_of=(
-  [wasi]=package
-)
-# After the program's run, where the README says more of that way in.
-readme_line() { # readme_line PATTERN: the README's first command line that PATTERN matches, unindented
-  sed -n "s|^    \($1\)\$|\1|p" "$readme" | head -n 1
-}
-# shellcheck disable=SC2016 # expanded in the chroot
-answers='printf "2024\n0\n" | "$0" | cmp -s - /transcript || { echo "$0 does not answer as the program" >&2; exit 1; }'
-declare -A after_of=(
-  [wasi]="
-    npm uninstall -g feastdates > /dev/null
-    scripts/package > /package.log 2>&1 || { tail -n 40 /package.log; exit 1; }
-    ! grep '^installing:' /package.log || { echo 'scripts/package installed what the chroot lacked' >&2; exit 1; }
-    $(readme_line 'sudo apt install \./build/package/.*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
-    $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
-    bash -c '$answers' /usr/bin/feastdates && bash -c '$answers' ~/.local/bin/feastdates
-    $(readme_line 'npm uninstall -g --prefix ~/\.local .*') > /dev/null
-    [ ! -e ~/.local/bin/feastdates ] || { echo 'npm uninstall left its command' >&2; exit 1; }
-    bash -c '$answers' /usr/bin/feastdates
-    dpkg -V feastdates feastdates-dbgsym || { echo 'dpkg -V: the Debian package lost a file' >&2; exit 1; }
-    [ -z \"\$(dpkg -V feastdates feastdates-dbgsym)\" ]
-    $(readme_line 'npm install -g --prefix ~/\.local .*') > /dev/null
-    yes | $(readme_line 'sudo apt remove .*' | sed 's/^sudo //') > /apt.log 2>&1 || { cat /apt.log; exit 1; }
-    [ ! -e /usr/bin/feastdates ] || { echo 'apt remove left /usr/bin/feastdates' >&2; exit 1; }
-    bash -c '$answers' ~/.local/bin/feastdates
-    echo 'npm and the Debian package side by side: each answers, each goes alone'
-  "
-)
 # The answer to 2024, as a format of printf's for the chroot's script.
 dialogue_transcript expected 2024
 expected=${expected//$'\r'/\\r}
@@ -115,7 +81,7 @@ way() {
   fi
   echo "== $preset: $command"
   # shellcheck disable=SC2086 # the targets are words
-  root=$(chroot_kept ${target_of[$preset]} ${more_targets_of[$preset]:-}) || { echo "FAIL: $preset"; return 1; }
+  root=$(chroot_kept ${target_of[$preset]}) || { echo "FAIL: $preset"; return 1; }
   if ! chroot_run "$root" "$work/tree" "
     { $command; } > /way.log 2>&1 || { tail -n 40 /way.log; echo 'the command failed' >&2; exit 1; }
     ! grep '^installing:' /way.log || { echo 'scripts/install-deps installed what the chroot lacked' >&2; exit 1; }
@@ -134,7 +100,6 @@ way() {
       echo 'tests were configured or built' >&2
       exit 1
     fi
-    ${after_of[$preset]:-}
     echo \"installed: \$(dpkg-query -W -f='\${db:Status-Abbrev}\n' | grep -c '^ii') packages, \$(du -sm /usr | cut -f1) MB in /usr\"
   " 2>&1; then
     echo "FAIL: $preset, after $((SECONDS - start)) s"

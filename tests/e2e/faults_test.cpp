@@ -18,9 +18,6 @@
 namespace feastdates::testing {
 namespace {
 
-const std::string k2000 = AnswerTo("2000");
-const std::string k2024 = AnswerTo("2024");
-
 // A failed read counts as end of input.  Before any number, 106 stands in
 // for the system's code.  After the digits of a number without their line
 // end, the scan's next read (or the line-end skip's) fails: the year is not

@@ -20,6 +20,10 @@ inline const std::string kPrompt = dialogue::Prompt();
 // answers, after its prompt: its reports, in full or up to the overflow.
 inline std::string AnswerTo(std::string_view year) { return dialogue::AnswerTo(year); }
 
+// The answers to the two years the transcripts type most.
+inline const std::string k2000 = AnswerTo("2000");
+inline const std::string k2024 = AnswerTo("2024");
+
 // The reports of one positive year with these date lines, after the empty
 // line; fewer dates than reports are all that a year past the Passover
 // overflow has written when it stops.

@@ -45,9 +45,6 @@ TEST_P(TranscriptTest, WritesExactlyThisAndExitsSo) {
   EXPECT_EQ(outcome.errors, "") << "nothing ever goes to standard error";
 }
 
-const std::string k2000 = AnswerTo("2000");
-const std::string k2024 = AnswerTo("2024");
-
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, TranscriptTest,
     ::testing::Values(

@@ -378,7 +378,7 @@
         const hex = window.feastdatesModuleHex;
         const bytes = new Uint8Array(hex.length / 2);
         for (let i = 0; i < bytes.length; i++) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-        resolve(WebAssembly.compile(bytes));
+        resolve(FeastdatesConsole.compileBytes(bytes));
       };
       script.onerror = () => reject(new Error('feastdates-module.js is missing'));
       document.head.append(script);

@@ -396,18 +396,32 @@
     return run;
   }
 
-  // Fetches and compiles the module at `url`, once: every run and every
-  // start again instantiates it from memory, so that the page goes on
-  // working offline.  A server that sends another type than
-  // application/wasm cannot feed the streaming compiler: the bytes are
-  // compiled instead.
+  // `bytes` (an ArrayBuffer or a typed array) compiled at once, on the
+  // calling thread, so that a caller can run the module in the very task
+  // in which its bytes arrived: the asynchronous compilers answer in a
+  // task of their own, and a frame may come before it.  The module is
+  // small, and its functions are compiled at their first call (some 2 ms
+  // for the whole in Chromium).  An engine that allows no compilation of
+  // this size on the main thread (Chromium allowed 4 KB before it allowed
+  // 8 MB) throws a RangeError, and the asynchronous compiler takes over:
+  // the result is then a promise of the module.
+  function compileBytes(bytes) {
+    try {
+      return new WebAssembly.Module(bytes);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      return WebAssembly.compile(bytes);
+    }
+  }
+
+  // Fetches the module at `url` and compiles it (compileBytes), once:
+  // every run and every start again instantiates it from memory, so that
+  // the page goes on working offline.
   async function compile(url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    const type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
-    if (WebAssembly.compileStreaming && type === 'application/wasm') return WebAssembly.compileStreaming(response);
-    return WebAssembly.compile(await response.arrayBuffer());
+    return compileBytes(await response.arrayBuffer());
   }
 
-  return { start, compile };
+  return { start, compile, compileBytes };
 });

@@ -347,6 +347,28 @@ test('a server that sends the module with another type', async ({ browser, serve
   await context.close();
 });
 
+test('an engine that compiles no module of this size at once: the page has it compiled apart, and runs', async ({ browser, server }) => {
+  const context = await browser.newContext(kDesktop);
+  // What such an engine throws from the constructor on the main thread.
+  await context.addInitScript(() => {
+    const { Module } = WebAssembly;
+    const refusing = function () {
+      throw new RangeError('WebAssembly.Module(): Buffer size exceeds the limit on the main thread');
+    };
+    refusing.prototype = Module.prototype;
+    for (const name of ['imports', 'exports', 'customSections']) refusing[name] = Module[name];
+    WebAssembly.Module = refusing;
+  });
+  const page = await context.newPage();
+  const driver = driverOf(page);
+  await driver.goto(server.url);
+  await driver.waitForState('waiting');
+  await page.keyboard.type('2024');
+  await page.keyboard.press('Enter');
+  await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
+  await context.close();
+});
+
 test('opened from a file, the page works; without its module’s script it says how to serve it', async ({ browser }) => {
   const context = await browser.newContext(kDesktop);
   const page = await context.newPage();

@@ -31,15 +31,23 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and, once it accepts
-# clients, writes it to fd 3 with a line end.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-displayed() { [ "$(wc -l < "$work/display")" -ge 1 ]; }
-for _ in $(seq 100); do displayed && break; sleep 0.1; done
-displayed || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry > /dev/null || { echo "display $DISPLAY takes no client:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+# clients, writes it to fd 3 with a line end.  Where dosbox could not open
+# the display, a new server takes over, started while the old one still
+# runs, so that it has another number.
+start_display() {
+  local old=$xvfb _
+  : > "$work/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [ "$(wc -l < "$work/display")" -ge 1 ] && break; sleep 0.1; done
+  [ "$(wc -l < "$work/display")" -ge 1 ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  DISPLAY=:$(head -n 1 "$work/display")
+  export DISPLAY
+  for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry > /dev/null || { echo "display $DISPLAY takes no client:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  [ -z "$old" ] || { kill "$old" 2> /dev/null || true; wait "$old" 2> /dev/null || true; }
+}
+start_display
 
 # What dosbox writes when SDL could not open the display.
 no_display="Couldn't open X11 display|Can't init SDL No available video device"
@@ -56,7 +64,9 @@ typed_run() {
   for attempt in 1 2 3; do
     typed_attempt "$@" && return 0
     grep -qE "$no_display" "$work/typed.err" || break
-    echo "dosbox could not open $DISPLAY (attempt $attempt); starting it again" >&2
+    echo "dosbox could not open $DISPLAY (attempt $attempt): $(grep -E "$no_display" "$work/typed.err" | head -n 1);" \
+      "starting it again on a new display" >&2
+    start_display
   done
   typed_status=125
 }

@@ -402,8 +402,8 @@
   // task of their own, and a frame may come before it.  The module is
   // small, and its functions are compiled at their first call (some 2 ms
   // for the whole in Chromium).  An engine that allows no compilation of
-  // this size on the main thread (Chromium allowed 4 KB before it allowed
-  // 8 MB) throws a RangeError, and the asynchronous compiler takes over:
+  // this size on the main thread (Chromium before version 114 allowed
+  // 4 KB) throws a RangeError, and the asynchronous compiler takes over:
   // the result is then a promise of the module.
   function compileBytes(bytes) {
     try {

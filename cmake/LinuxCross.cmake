@@ -10,7 +10,9 @@ macro(feastdates_linux_cross triple)
   feastdates_cross_root(/usr/${triple})
 endmacro()
 
-# The qemu-user family: the program runs under `qemu` on that C library.
+# The qemu-user family: the program runs under `qemu` on that C library;
+# `qemu` is the emulator's command, with any options of its own in the same
+# argument ("qemu-aarch64 -cpu ...").
 # qemu-user makes each of the program's requests as one of its own, so
 # strace sees them as they are; valgrind cannot look inside it.  An
 # emulated processor is slow: the proof takes every 997th year.  The rest of
@@ -26,10 +28,11 @@ endmacro()
 # and qemu's -L turns it into the cross library's folder.
 macro(feastdates_qemu_target triple qemu)
   feastdates_linux_cross(${triple})
+  separate_arguments(qemu_command UNIX_COMMAND "${qemu}")
   feastdates_platform(
     IMAGE elf
     SYSTEM posix
-    RUNNER ${qemu} -L /usr/${triple} -E LD_LIBRARY_PATH=/lib
+    RUNNER ${qemu_command} -L /usr/${triple} -E LD_LIBRARY_PATH=/lib
     CANNOT valgrind "valgrind does not run a program behind qemu-user"
       console "a Linux program has no console of Windows' kind: its terminal is tested as a pseudo-terminal (pty)"
     PROOF_STRIDE 997

@@ -26,3 +26,20 @@ else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
+
+# feastdates_add_suites(<target>): each test suite of the
+# GoogleTest program <target> becomes a ctest test of its own, its cases run
+# in one process (tests/RegisterSuites.cmake lists them as ctest starts, as
+# gtest_discover_tests' PRE_TEST mode does).  A process of its own for each
+# case cost more than most cases under an emulator: qemu-user ran s390x's
+# 154 unit cases in 1.7 s as one process and in 9.7 s of one core one by one.
+function(feastdates_add_suites target)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+"set(FEASTDATES_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(FEASTDATES_RUNNER [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])
+set(FEASTDATES_CMAKE [==[${CMAKE_COMMAND}]==])
+include([==[${PROJECT_SOURCE_DIR}/tests/RegisterSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

@@ -37,7 +37,7 @@ struct Known {
 
 void PrintTo(const Known& k, std::ostream* os) { *os << k.feast << " " << k.year; }
 
-std::string NameOf(const testing::TestParamInfo<Known>& info) {
+std::string KnownName(const testing::TestParamInfo<Known>& info) {
   const Known& k = info.param;
   return std::string(k.feast) + std::to_string(k.year) + (k.source == Source::kCalendar ? "Printed" : "RuleAlone");
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Years, FeastTable,
                              Jewish(19676, {-12, kMarch}, kRuleAlone), Jewish(20000, {-23, kMarch}, kRuleAlone),
                              Jewish(67, {31, kApril}, kRuleAlone), Jewish(77385130, {-245863, kMarch}, kRuleAlone),
                              Jewish(178953209, {-568641, kMarch}, kRuleAlone)),
-                         NameOf);
+                         KnownName);
 
 // Weekday by Zeller's congruence for the Gregorian calendar, written apart
 // from the calculators: 0 is Saturday, 1 Sunday, 2 Monday ... 6 Friday.

@@ -62,7 +62,7 @@ struct Script {
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
-std::string NameOf(const testing::TestParamInfo<Script>& info) { return info.param.name; }
+std::string ScriptName(const testing::TestParamInfo<Script>& info) { return info.param.name; }
 
 class ReadYearTest : public testing::TestWithParam<Script> {
  protected:
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"CutAfter255Bytes", {k254Zeros + "19", "99\n", "7\n"}, {{1, 0}, {7, 0}}, 3},
         Script{
             "CutAcrossDeliveries", {std::string(200, '0'), std::string(55, '0') + "7\n", "8\n"}, {{0, 0}, {8, 0}}, 3}),
-    NameOf);
+    ScriptName);
 
 INSTANTIATE_TEST_SUITE_P(SeveralLinesInOneDelivery, ReadYearTest,
                          testing::Values(Script{"ThreeLines", {"5\n-3\n0\n"}, {{5, 0}, {-3, 0}, {0, 0}}, 1},
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(SeveralLinesInOneDelivery, ReadYearTest,
                                          Script{
                                              "CrLfSplitAcrossDeliveries", {"1999\r", "\n5\n"}, {{1999, 0}, {5, 0}}, 2},
                                          Script{"CrThenOtherByteStays", {"1999\r", "5\n"}, {{1999, 0}, {5, 0}}, 2}),
-                         NameOf);
+                         ScriptName);
 
 INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadYearTest,
                          testing::Values(Script{"BeforeAnything", {}, {{0, kNotANumber}}, 1},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadYearTest,
                                          Script{"RightAfterTheNumber", {"1999"}, {{1999, 0}, {0, kNotANumber}}, 4},
                                          Script{"AfterCr", {"1999\r"}, {{1999, 0}, {0, kNotANumber}}, 3},
                                          Script{"AfterTheLineEnd", {"1999\n"}, {{1999, 0}, {0, kNotANumber}}, 2}),
-                         NameOf);
+                         ScriptName);
 
 INSTANTIATE_TEST_SUITE_P(
     FailedRead, ReadYearTest,
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Script{"AfterAnInvalidToken", {"19x", "!5"}, {{0, kNotANumber}}, 2},
                     // While the code is set no request is made, not even by the line-end skip.
                     Script{"AfterTheNumberInTheSkip", {"1999 ", "!9", "5\n"}, {{1999, 9}, {5, 0}}, 3}),
-    NameOf);
+    ScriptName);
 
 // The values read depend on the bytes, not on how they arrive.
 TEST(ReadYearDeliveries, AnySplitGivesTheSameYears) {

@@ -1,19 +1,20 @@
 # SPDX-License-Identifier: MIT
 # The web page: build/<preset>/web/ holds index.html, its script and style,
-# the WASI console of wasi-console.js, and the module without its debug
-# information (stripped as the npm package's module is, the same code), so
-# that any plain static file server serves the page as it is.  The wasi
-# build includes this file, after the decision whether to build the tests
-# (build_tests); it adds no folder of its own to the build tree, so that
+# the WASI console of wasi-console.js, and feastdates-module.js, the module
+# without its debug information (stripped as the npm package's module is,
+# the same code) written into a script in hexadecimal, so that any plain
+# static file server serves the page as it is, and a browser runs it opened
+# from a file too, where it fetches no module.  The wasi build includes
+# this file, after the decision whether to build the tests (build_tests);
+# it adds no folder of its own to the build tree, so that
 # build/<preset>/web/ holds nothing but the page.
 #
-# In script mode it writes the module's bytes in hexadecimal into a script,
-# for the page opened from a file (file://), where a browser runs a script
-# beside the page but fetches no module:
+# In script mode it writes the module's bytes in hexadecimal into that
+# script:
 #   cmake -Dmodule=<feastdates.wasm> -Doutput=<feastdates-module.js> -P web/WebPage.cmake
 if(CMAKE_SCRIPT_MODE_FILE)
   file(READ ${module} hex HEX)
-  file(WRITE ${output} "// SPDX-License-Identifier: MIT\n// feastdates.wasm, for the page opened from a file; made by web/WebPage.cmake.\nvar feastdatesModuleHex = '${hex}';\n")
+  file(WRITE ${output} "// SPDX-License-Identifier: MIT\n// The page's module, feastdates.wasm stripped, in hexadecimal; made by web/WebPage.cmake.\nvar feastdatesModuleHex = '${hex}';\n")
   return()
 endif()
 
@@ -36,20 +37,20 @@ add_custom_command(OUTPUT ${web_outputs}
   DEPENDS ${web_sources}
   COMMENT "Making the web page in ${web_dir}")
 # The debug information is some 95% of the module's bytes; error
-# locations are code offsets, which the build's own module resolves.
-add_custom_command(OUTPUT ${web_dir}/feastdates.wasm
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_dir}
-  COMMAND ${CMAKE_STRIP} -o ${web_dir}/feastdates.wasm $<TARGET_FILE:feastdates>
+# locations are code offsets, which the build's own module resolves.  The
+# stripped module itself lies beside the page's folder, not in it.
+set(web_module ${PROJECT_BINARY_DIR}/web-module.wasm)
+add_custom_command(OUTPUT ${web_module}
+  COMMAND ${CMAKE_STRIP} -o ${web_module} $<TARGET_FILE:feastdates>
   DEPENDS feastdates
   COMMENT "Stripping the module for the web page")
-list(APPEND web_outputs ${web_dir}/feastdates.wasm)
-# Only a page opened from a file loads it: it is not among the files a
-# served page fetches (web_outputs), nor among those its worker keeps.
 add_custom_command(OUTPUT ${web_dir}/feastdates-module.js
-  COMMAND ${CMAKE_COMMAND} -Dmodule=${web_dir}/feastdates.wasm -Doutput=${web_dir}/feastdates-module.js -P ${CMAKE_CURRENT_LIST_FILE}
-  DEPENDS ${web_dir}/feastdates.wasm ${CMAKE_CURRENT_LIST_FILE}
-  COMMENT "Writing the module into a script for the page opened from a file")
-add_custom_target(web_page ALL DEPENDS ${web_outputs} ${web_dir}/feastdates-module.js)
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_dir}
+  COMMAND ${CMAKE_COMMAND} -Dmodule=${web_module} -Doutput=${web_dir}/feastdates-module.js -P ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${web_module} ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Writing the module into a script for the web page")
+list(APPEND web_outputs ${web_dir}/feastdates-module.js)
+add_custom_target(web_page ALL DEPENDS ${web_outputs})
 
 # The service worker, the manifest and the icon, and the tests in the other
 # engines, where they are in the tree.

@@ -368,25 +368,28 @@
     text: () => textOf(run),
   };
 
-  // A page opened from a file may not fetch the module, but may run a
-  // script beside it: the build writes the module's bytes into one.
-  function fromFile() {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = 'feastdates-module.js';
-      script.onload = () => {
-        const hex = window.feastdatesModuleHex;
-        const bytes = new Uint8Array(hex.length / 2);
-        for (let i = 0; i < bytes.length; i++) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-        resolve(FeastdatesConsole.compileBytes(bytes));
-      };
-      script.onerror = () => reject(new Error('feastdates-module.js is missing'));
-      document.head.append(script);
-    });
+  // The module, compiled at once from the bytes that the build writes into
+  // feastdates-module.js in hexadecimal: a script that the page loads before
+  // this one, served or opened from a file (where a browser fetches no
+  // module), so that the bytes are there when this script runs.  (A fetch of
+  // the module, preloaded, answered Chromium some 12 ms after this script
+  // had started.)  Compiled once: every run instantiates it from memory, so
+  // that the page goes on working offline.
+  function compileModule() {
+    const hex = window.feastdatesModuleHex;
+    if (typeof hex !== 'string') throw new Error('feastdates-module.js is missing');
+    let bytes;
+    if (typeof Uint8Array.fromHex === 'function') {
+      bytes = Uint8Array.fromHex(hex);
+    } else {
+      bytes = new Uint8Array(hex.length / 2);
+      for (let i = 0; i < bytes.length; i++) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    }
+    return FeastdatesConsole.compileBytes(bytes);
   }
 
   const served = /^https?:$/.test(location.protocol);
-  (location.protocol === 'file:' ? fromFile() : FeastdatesConsole.compile('feastdates.wasm')).then(
+  Promise.resolve().then(compileModule).then(
     (compiled) => {
       module = compiled;
       year.disabled = false;

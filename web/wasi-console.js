@@ -414,14 +414,5 @@
     }
   }
 
-  // Fetches the module at `url` and compiles it (compileBytes), once:
-  // every run and every start again instantiates it from memory, so that
-  // the page goes on working offline.
-  async function compile(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    return compileBytes(await response.arrayBuffer());
-  }
-
-  return { start, compile, compileBytes };
+  return { start, compileBytes };
 });

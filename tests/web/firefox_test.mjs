@@ -9,6 +9,7 @@ import path from 'node:path';
 import { expectIncompleteChecked } from './contrast.mjs';
 import { firefoxDriver, withFirefox } from './firefox.mjs';
 import { withServer } from './server.mjs';
+import { pageModule } from './node_run.mjs';
 import { runScenario } from './scenario.mjs';
 
 const [folder, screenshot] = process.argv.slice(2);
@@ -20,7 +21,7 @@ await withServer(folder, (server) =>
   withFirefox(async (browser) => {
     const page = await browser.newPage();
     const driver = firefoxDriver(page, server.url);
-    const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
+    const incomplete = await runScenario(driver, { url: server.url, wasm: pageModule(folder), screenshot });
     await expectIncompleteChecked(driver, incomplete, 'Firefox');
   })
 );

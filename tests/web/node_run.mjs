@@ -8,9 +8,18 @@ import * as dialogue from '../support/dialogue.mjs';
 
 export const kPrompt = dialogue.prompt;
 
-// Runs the module at `wasm` under Node's WASI with `input` (a string) as
-// its standard input, from a file; resolves to { stdout, status }, stdout
-// being the bytes the program wrote.
+// The module that the page in `folder` runs: the bytes that its
+// feastdates-module.js holds in hexadecimal.
+export function pageModule(folder) {
+  const script = fs.readFileSync(path.join(folder, 'feastdates-module.js'), 'latin1');
+  const hex = /^var feastdatesModuleHex = '([0-9a-f]+)';$/m.exec(script)?.[1];
+  if (!hex || hex.length % 2 !== 0) throw new Error(`${folder}/feastdates-module.js holds no module in hexadecimal`);
+  return Buffer.from(hex, 'hex');
+}
+
+// Runs the module `wasm` (its bytes, or the path of its file) under Node's
+// WASI with `input` (a string) as its standard input, from a file;
+// resolves to { stdout, status }, stdout being the bytes the program wrote.
 export async function runUnderNode(wasm, input) {
   // The test's own standard error stays for its findings.
   const warn = process.emitWarning;
@@ -24,7 +33,7 @@ export async function runUnderNode(wasm, input) {
   const stdout = fs.openSync(outputFile, 'w');
   try {
     const wasi = new WASI({ version: 'preview1', args: ['feastdates'], env: {}, stdin, stdout, stderr: 2, returnOnExit: true });
-    const module = await WebAssembly.compile(fs.readFileSync(wasm));
+    const module = await WebAssembly.compile(typeof wasm === 'string' ? fs.readFileSync(wasm) : wasm);
     const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
     const status = wasi.start(instance);
     return { stdout: fs.readFileSync(outputFile), status };

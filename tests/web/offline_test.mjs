@@ -21,7 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { withChromiumProfile } from './chromium.mjs';
 import { controlledInPage as controlled, settledInPage as settled, waitForStateInPage } from './in_page.mjs';
-import { kPrompt, runUnderNode } from './node_run.mjs';
+import { kPrompt, pageModule, runUnderNode } from './node_run.mjs';
 import { withAnsweringServer } from './server.mjs';
 
 const [folder, cmake, script, files] = process.argv.slice(2);
@@ -39,7 +39,7 @@ const versionIn = (page) => /^const version = '([0-9a-f]{16})';$/m.exec(fs.readF
 const writeWorker = (page) => execFileSync(cmake, [`-Dweb_dir=${page}`, `-Dfiles=${files}`, '-P', script]);
 
 // What the module writes for 2024, up to the end of the prompt after it.
-const node = (await runUnderNode(path.join(folder, 'feastdates.wasm'), '2024\n')).stdout.toString('latin1');
+const node = (await runUnderNode(pageModule(folder), '2024\n')).stdout.toString('latin1');
 const second = node.indexOf(kPrompt, node.indexOf(kPrompt) + 1);
 assert.ok(second > 0, `the module under Node asks no second time:\n${node}`);
 const expected = node.slice(0, second + kPrompt.length);

@@ -15,7 +15,7 @@ import { pathToFileURL } from 'node:url';
 import { runInChromium } from './cases.mjs';
 import { kTextColours } from './contrast.mjs';
 import { kFits } from './in_page.mjs';
-import { kPrompt } from './node_run.mjs';
+import { kPrompt, pageModule } from './node_run.mjs';
 import { weightOf } from './weight.mjs';
 import { expectRun, runAxe, runScenario, snapshot } from './scenario.mjs';
 import * as dialogue from '../support/dialogue.mjs';
@@ -25,7 +25,7 @@ if (!folder) {
   console.error('usage: page_test.mjs <page folder> [folder for screenshots]');
   process.exit(2);
 }
-const wasm = path.join(folder, 'feastdates.wasm');
+const wasm = pageModule(folder);
 const shot = (name) => shots && path.join(shots, name);
 // A bound for a wait on the page under a heavy load; the page answers in
 // milliseconds.
@@ -102,7 +102,7 @@ const cases = [];
 const test = (name, body) => cases.push({ name, body });
 
 test('the page ships the npm package’s stripped module', () => {
-  const bytes = fs.readFileSync(wasm);
+  const bytes = wasm;
   const npm = path.join(folder, '..', 'npm', 'feastdates', 'feastdates.wasm');
   if (fs.existsSync(npm)) assert.deepEqual(bytes, fs.readFileSync(npm));
   // No debug information and no names are left: a section is its id and
@@ -331,19 +331,19 @@ test('the field is named by its prompt; the transcript is a log', async ({ brows
   await context.close();
 });
 
-test('a server that sends the module with another type', async ({ browser, server }) => {
+test('an engine without Uint8Array.fromHex: the page decodes its module itself, and runs', async ({ browser, server }) => {
   const context = await browser.newContext(kDesktop);
-  const page = await context.newPage();
-  await page.route('**/feastdates.wasm', async (route) => {
-    const response = await route.fetch();
-    await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+  await context.addInitScript(() => {
+    delete Uint8Array.fromHex;
   });
+  const page = await context.newPage();
   const driver = driverOf(page);
   await driver.goto(server.url);
   await driver.waitForState('waiting');
-  await page.keyboard.type('-5');
+  assert.equal(await page.evaluate(() => typeof Uint8Array.fromHex), 'undefined');
+  await page.keyboard.type('2024');
   await page.keyboard.press('Enter');
-  await expectRun(driver, wasm, { input: '-5\n', echoes: ['-5\r\n'] });
+  await expectRun(driver, wasm, { input: '2024\n', echoes: ['2024\r\n'] });
   await context.close();
 });
 
@@ -419,7 +419,7 @@ test('the first load: at most 48 KiB compressed with gzip, all from the page’s
     rows.push(`${name}: ${raw} bytes, ${gzip} gzipped`);
   }
   console.log(`# ${rows.join('; ')}; total ${total} gzipped`);
-  for (const name of ['index.html', 'page.css', 'page.js', 'wasi-console.js', 'feastdates.wasm']) assert.ok(files.has(name), name);
+  for (const name of ['index.html', 'page.css', 'page.js', 'wasi-console.js', 'feastdates-module.js']) assert.ok(files.has(name), name);
   assert.ok(total <= 48 * 1024, `the first load is ${total} bytes gzipped`);
 });
 

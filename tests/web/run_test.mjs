@@ -14,7 +14,7 @@ import path from 'node:path';
 import { runInChromium } from './cases.mjs';
 import { chromiumDriver } from './chromium.mjs';
 import { waitForStateInPage } from './in_page.mjs';
-import { consoleText, endOfPrompt, runUnderNode } from './node_run.mjs';
+import { consoleText, endOfPrompt, pageModule, runUnderNode } from './node_run.mjs';
 import { serve } from './server.mjs';
 import { expectRun, snapshot } from './scenario.mjs';
 import * as dialogue from '../support/dialogue.mjs';
@@ -24,7 +24,7 @@ if (!folder) {
   console.error('usage: run_test.mjs <page folder>');
   process.exit(2);
 }
-const wasm = path.join(folder, 'feastdates.wasm');
+const wasm = pageModule(folder);
 // The longest task the page may take, and the bound on an Enter after a
 // long paste against one on a fresh page (medians).
 const kLongestTask = 100;

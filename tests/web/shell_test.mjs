@@ -23,7 +23,7 @@ import { chromiumDriver, withChromium } from './chromium.mjs';
 import { kEdge, kPrinted } from './contrast.mjs';
 import { firefoxDriver, withFirefox } from './firefox.mjs';
 import { controlledInPage, kNewestAnswer, kTargets, settledInPage } from './in_page.mjs';
-import { kPrompt, runUnderNode } from './node_run.mjs';
+import { kPrompt, pageModule, runUnderNode } from './node_run.mjs';
 import { withAnsweringServer, withServer } from './server.mjs';
 import { webkitDriver, withWebKit } from './webkit.mjs';
 import * as dialogue from '../support/dialogue.mjs';
@@ -58,7 +58,7 @@ if (!kEngines[engine] || !files) {
   console.error('usage: shell_test.mjs <chromium|firefox|webkit> <page folder> <cmake> <ServiceWorker.cmake> <the files it keeps> [check ...]');
   process.exit(2);
 }
-const wasm = path.join(folder, 'feastdates.wasm');
+const wasm = pageModule(folder);
 
 // Loads `url`, and answers `years` (each typed, then Enter).
 async function visit(driver, url, years = []) {

@@ -10,6 +10,7 @@ import path from 'node:path';
 import { expectIncompleteChecked } from './contrast.mjs';
 import { withServer } from './server.mjs';
 import { webkitDriver, withWebKit } from './webkit.mjs';
+import { pageModule } from './node_run.mjs';
 import { runScenario } from './scenario.mjs';
 
 const [folder, screenshot] = process.argv.slice(2);
@@ -20,7 +21,7 @@ if (!folder) {
 await withServer(folder, (server) =>
   withWebKit(async (webdriver) => {
     const driver = webkitDriver(webdriver, server.url);
-    const incomplete = await runScenario(driver, { url: server.url, wasm: path.join(folder, 'feastdates.wasm'), screenshot });
+    const incomplete = await runScenario(driver, { url: server.url, wasm: pageModule(folder), screenshot });
     await expectIncompleteChecked(driver, incomplete, 'WebKit');
   })
 );

@@ -7,12 +7,12 @@
 // the same server in the same run: the ratio of the medians of `rounds`
 // rounds (21 by default), the two pages' rounds taking turns so that the
 // machine's drift hits both alike.  The goal is a ratio of at most 1.2:
-// what the program adds to a visit is its scripts, its module's fetch and
-// compilation, and its first run to the prompt.  Every round starts with
-// nothing cached: a fresh browser context (Chromium, Firefox) or a fresh
-// automation session, whose data is its own (WebKit).  It prints, too, the
-// bytes of what the page fetched up to its first prompt, as each engine
-// counts them, and gzipped.
+// what the program adds to a visit is its scripts (the module's among
+// them), the module's compilation, and its first run to the prompt.
+// Every round starts with nothing cached: a fresh browser context
+// (Chromium, Firefox) or a fresh automation session, whose data is its own
+// (WebKit).  It prints, too, the bytes of what the page fetched up to its
+// first prompt, as each engine counts them, and gzipped.
 //   node bench/web_first_prompt.mjs <page folder> [rounds] [engines, as Chromium,Firefox]
 // Both pages are timed alike, by the same script that the bench puts first
 // into both copies (inline, its hash added to their Content-Security-Policy),

@@ -6,18 +6,12 @@
 #   FEASTDATES_RUNNER   the command in front of it, or nothing
 #   FEASTDATES_CMAKE    cmake, for the test that reports a failed listing
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Listing.cmake)
 get_filename_component(program_name "${FEASTDATES_PROGRAM}" NAME_WE)
-execute_process(COMMAND ${FEASTDATES_RUNNER} ${FEASTDATES_PROGRAM} --gtest_list_tests
-  OUTPUT_VARIABLE listing ERROR_VARIABLE failure RESULT_VARIABLE listed TIMEOUT 120)
-if(NOT listed EQUAL 0)
-  add_test(${program_name}_listing ${FEASTDATES_CMAKE} -E false)
-  message(WARNING "${FEASTDATES_PROGRAM} --gtest_list_tests failed (${listed}): ${failure}")
-  return()
-endif()
+feastdates_listing(${program_name} lines ${FEASTDATES_RUNNER} ${FEASTDATES_PROGRAM} --gtest_list_tests)
 # A suite's line is its name and a dot, at the line's start (a
 # parameterized suite's with its prefix, "Lines/ReadYearTest."), perhaps with
 # a comment after it; its cases' lines are indented.
-string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
     set(suite ${CMAKE_MATCH_1})

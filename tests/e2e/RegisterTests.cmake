@@ -9,14 +9,8 @@
 #   FEASTDATES_CANNOT_<ability>  the reason
 #   FEASTDATES_CMAKE      cmake, for the left-out tests' command
 cmake_policy(VERSION 3.25)
-execute_process(COMMAND ${FEASTDATES_DRIVER} --feastdates_needs
-  OUTPUT_VARIABLE listing ERROR_VARIABLE failure RESULT_VARIABLE listed)
-if(NOT listed EQUAL 0)
-  add_test(e2e_listing ${FEASTDATES_CMAKE} -E false)
-  message(WARNING "${FEASTDATES_DRIVER} --feastdates_needs failed (${listed}): ${failure}")
-  return()
-endif()
-string(REPLACE "\n" ";" lines "${listing}")
+include(${CMAKE_CURRENT_LIST_DIR}/../Listing.cmake)
+feastdates_listing(e2e lines ${FEASTDATES_DRIVER} --feastdates_needs)
 foreach(line IN LISTS lines)
   if(line STREQUAL "")
     continue()
